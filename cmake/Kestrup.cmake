@@ -1,0 +1,54 @@
+# Shared build helpers.
+
+function(kestrup_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KESTRUP_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Adds every sub-folder of DIR that has a CMakeLists.txt.
+function(kestrup_add_subdirectories dir)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# kestrup_library(NAME SOURCES ... DEPS ...): one static library per folder.
+# Headers are included by their path from the repository root
+# ("platform/defaults/defaults.h").
+function(kestrup_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS KESTRUP_VERSION="${PROJECT_VERSION}")
+  kestrup_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY KESTRUP_LIBRARIES ${name})
+endfunction()
+
+# kestrup_test(NAME SOURCES ... DEPS ... LABELS ... LOCKS ...): one GoogleTest
+# executable, each test registered with ctest and run in its own process.
+function(kestrup_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;LOCKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kestrup_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  kestrup_warnings(${name})
+  set(props LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+  if("x11" IN_LIST ARG_LABELS)
+    list(APPEND ARG_LOCKS x-server)
+    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  endif()
+  if(ARG_LOCKS)
+    list(JOIN ARG_LOCKS "\\;" locks)
+    list(APPEND props RESOURCE_LOCK "${locks}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+endfunction()

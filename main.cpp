@@ -1,0 +1,5 @@
+#include "platform/application/application.h"
+
+int main(int argc, char** argv) {
+    return kestrup::runApplication(argc, argv);
+}

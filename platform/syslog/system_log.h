@@ -1,0 +1,27 @@
+#pragma once
+
+// Stand-in for the system log: one line per message on standard error,
+// "<subsystem> [<category>] <message>", with line feeds inside the message
+// escaped so that a message never spans lines.
+
+#include <QString>
+
+#include <functional>
+
+namespace kestrup::syslog {
+
+enum class Type { info, defaultType, error, fault };
+
+// Writes one line. Safe from any thread; lines never interleave.
+void write(const QString& subsystem, const QString& category, const QString& message,
+           Type type = Type::defaultType);
+
+// The line as written, without its final line feed.
+QString formatLine(const QString& subsystem, const QString& category, const QString& message);
+
+// Tests capture lines in place of stderr. While a capture is installed every
+// line goes to it (already formatted) and not to stderr. Pass nullptr to stop.
+using Sink = std::function<void(const QString& line)>;
+void setCaptureSink(Sink sink);
+
+} // namespace kestrup::syslog

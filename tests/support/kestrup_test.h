@@ -1,0 +1,62 @@
+#pragma once
+
+// The fixture every test uses: a fresh HOME and XDG folders of its own under
+// the build tree, an event-loop wait and, when asked, a virtual clock.
+
+#include <QDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kestrup::dispatch {
+class VirtualClock;
+}
+
+namespace kestrup::test {
+
+// Creates a fresh temporary HOME with XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_CACHE_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR (0700) below it and points
+// the environment at them. Removed again when destroyed.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+    QString path() const { return m_path; }
+    QString filePath(const QString& relative) const { return QDir(m_path).filePath(relative); }
+
+private:
+    QString m_path;
+};
+
+// Runs the event loop until `condition` holds or `seconds` pass; returns
+// whether it held.
+bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0);
+// Processes the events already queued (one turn of the event loop, and the
+// deferred deletes).
+void processEvents();
+
+class KestrupTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const { return m_home->path(); }
+    // A path below the test's HOME; folders on the way are created.
+    QString makePath(const QString& relative) const;
+    // Writes a file below HOME and returns its absolute path.
+    QString writeFile(const QString& relative, const QByteArray& contents = {}) const;
+    // Installs a virtual clock for the rest of the test.
+    dispatch::VirtualClock& virtualClock();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<dispatch::VirtualClock> m_clock;
+};
+
+// The built kestrup executable.
+QString kestrupBinary();
+
+} // namespace kestrup::test
