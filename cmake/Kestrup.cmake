@@ -41,14 +41,20 @@ function(kestrup_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrup_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   kestrup_warnings(${name})
-  set(props LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
   if("x11" IN_LIST ARG_LABELS)
     list(APPEND ARG_LOCKS x-server)
-    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+    set(environment "QT_QPA_PLATFORM=xcb")
+  else()
+    set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
-  if(ARG_LOCKS)
-    list(JOIN ARG_LOCKS "\\;" locks)
-    list(APPEND props RESOURCE_LOCK "${locks}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # Lists do not survive gtest_discover_tests' PROPERTIES, so the properties
+  # are set by a second script that ctest reads after the discovered tests.
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" TIMEOUT ${ARG_TIMEOUT}\n"
+    "    ENVIRONMENT \"${environment}\" RESOURCE_LOCK \"${ARG_LOCKS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()

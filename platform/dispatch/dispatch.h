@@ -54,7 +54,12 @@ inline double uptime() { return clock().uptime(); }
 // Blocks run on the thread of the Qt application (the main thread), in the
 // order they became due. These may be called from any thread. `runSoon` is not
 // timed: it runs on the next turn of the event loop, virtual clock or not;
-// `runAfter` and `runRepeating` follow the installed clock.
+// `runAfter` and `runRepeating` follow the clock installed when they are
+// called (items made before a virtual clock keep real time). Items due at the
+// same time run in the order they were scheduled. A repeating item runs every
+// interval (at least 1 ms) after its first; ticks missed while the main thread
+// was busy are skipped. A one-shot item's block is released after it runs, any
+// block when its item is cancelled.
 
 WorkItem runSoon(Block block);
 WorkItem runAfter(double seconds, Block block);
@@ -81,7 +86,8 @@ public:
             runSoon([done = std::move(done), result]() { done(std::move(*result)); });
         });
     }
-    // Runs the block on the queue and waits for it.
+    // Runs the block on the queue and waits for it. Called from a block of
+    // this queue, it runs the block at once.
     void sync(const Block& block);
 
 private:
@@ -95,6 +101,22 @@ void concurrent(Block block);
 // --- blocking waits -----------------------------------------------------------
 // Deadlines are measured on the installed clock: with a virtual clock, a wait
 // ends when the clock is advanced past its deadline.
+//
+// Under a virtual clock, work on serial queues and in `concurrent` takes no
+// virtual time. A wait off the main thread blocks until it is signalled or
+// the main thread moves the clock past its deadline. A wait on the main
+// thread cannot count on anyone else to move the clock, so it drives it: it
+// lets background work run until every busy queue has finished or is itself
+// waiting, then steps the clock to the next waiter's deadline or its own.
+// So "wait at most 0.8 s for the worker" ends at once with true when the
+// worker signals, and at once with false (the clock now 0.8 s later) when the
+// worker is stuck in a wait of its own; main-queue items that fall due
+// meanwhile run at the next advance, as real timers would run late after a
+// blocked main thread. Work the main thread waits for should therefore run on
+// these queues, or be marked as ExternalWork (below): other threads are
+// invisible to this and a wait for them times out at once. Background work that
+// neither ends nor waits for 10 s of real time is taken to be stuck (with a
+// warning). When the virtual clock goes away, waits on it end as timed out.
 
 class Semaphore {
 public:
@@ -111,6 +133,19 @@ private:
 
 void sleepFor(double seconds);
 
+// Work the scheduler cannot see (a thread of its own, a reply from another
+// process) that a main-thread wait may be waiting for. While one lives, a
+// virtual clock counts it as busy background work, so the wait gets its
+// signal instead of timing out at once. Make it before handing the work over;
+// end it after the work has signalled its result.
+class ExternalWork {
+public:
+    ExternalWork();
+    ~ExternalWork();
+    ExternalWork(const ExternalWork&) = delete;
+    ExternalWork& operator=(const ExternalWork&) = delete;
+};
+
 // --- virtual time -------------------------------------------------------------
 
 // While installed, `now()` and `uptime()` come from here, timed main-queue
@@ -125,8 +160,12 @@ public:
     double uptime() const override;
 
     // Moves time forward, running every main-queue item that falls due, in time
-    // order, with the clock set to each item's due time while it runs.
-    // Call on the main thread.
+    // order, with the clock set to each item's due time while it runs (an item
+    // already overdue runs at the current time). Waiting threads whose
+    // deadlines fall inside wake in time order too, each step after the
+    // background work has settled (see the blocking waits above); at equal
+    // times waiters wake before items run. Call on the main thread; called on
+    // another it only moves the time.
     void advance(double seconds);
     // Runs the timed items already due (a zero delay, for example).
     void runDue();

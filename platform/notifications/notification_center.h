@@ -32,13 +32,19 @@ public:
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 
     // Registers an observer of `name`. With `object` set, only posts from
-    // that sender reach it. With `onMainQueue`, delivery is queued to the
-    // main thread; otherwise it runs synchronously on the posting thread, in
-    // registration order.
+    // that sender reach it. Delivery runs synchronously on the posting thread,
+    // in registration order. With `onMainQueue`, a post from another thread
+    // is queued to the main thread instead; a post on the main thread calls
+    // it at once, in order with the others (so an observer of a change made
+    // on the main thread sees it before the change returns). Handlers are
+    // called with no lock held: they may post, add and remove observers.
+    // An observer added during a post does not receive that post.
     Token addObserver(const QString& name, Handler handler, const void* object = nullptr,
                       bool onMainQueue = false);
     // After this returns, the handler is not called again (a queued delivery
-    // that has not run yet is dropped).
+    // that has not run yet is dropped) and is not running on another thread:
+    // removal waits for such a call to end, so a handler must not wait for
+    // the thread that removes it. A handler may remove itself.
     void removeObserver(Token token);
 
     void post(const QString& name, const void* object = nullptr, const QVariantMap& userInfo = {});

@@ -66,6 +66,9 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
+KestrupTest::KestrupTest() = default;
+KestrupTest::~KestrupTest() = default;
+
 void KestrupTest::SetUp() {
     m_home = std::make_unique<TemporaryHome>();
 }

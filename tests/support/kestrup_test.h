@@ -39,6 +39,10 @@ bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0);
 void processEvents();
 
 class KestrupTest : public ::testing::Test {
+public:
+    KestrupTest();
+    ~KestrupTest() override;
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,242 @@
+#include "platform/application/application.h"
+
+#include "platform/application/application_adaptor.h"
+#include "platform/application/command_line.h"
+#include "platform/application/single_instance.h"
+#include "platform/application/termination_signals.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/surface/outside_surface.h"
+#include "platform/syslog/system_log.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPointer>
+
+#include <cstdio>
+#include <utility>
+
+namespace kestrup {
+
+namespace {
+
+Application* g_instance = nullptr;
+
+void log(const QString& message, syslog::Type type = syslog::Type::defaultType) {
+    syslog::write(kLogSubsystem, kLogCategory, message, type);
+}
+
+void printTo(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+void logOpenedUrls(const QStringList& urls) {
+    for (const QString& url : urls)
+        log(openUrlLogMessage(url));
+}
+
+} // namespace
+
+QString openUrlLogMessage(const QString& url) {
+    return QStringLiteral("Open URL: ") + url;
+}
+
+// --- Application ---------------------------------------------------------------
+
+Application::Application(QObject* parent) : QObject(parent) {
+    new ApplicationAdaptor(this);
+    if (!g_instance)
+        g_instance = this;
+}
+
+Application::~Application() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Application* Application::instance() {
+    return g_instance;
+}
+
+void Application::setOpenUrlsHandler(OpenUrlsHandler handler) {
+    m_openUrlsHandler = std::move(handler);
+}
+
+void Application::openUrls(const QStringList& urls) {
+    if (urls.isEmpty())
+        return;
+    if (m_openUrlsHandler)
+        m_openUrlsHandler(urls);
+    else
+        logOpenedUrls(urls);
+}
+
+void Application::receiveUrls(const QStringList& urls) {
+    if (urls.isEmpty())
+        return;
+    if (!m_launched) {
+        m_waitingUrls.append(urls);
+        return;
+    }
+    QPointer<Application> self(this);
+    dispatch::runSoon([self, urls]() {
+        if (self)
+            self->openUrls(urls);
+    });
+}
+
+bool Application::exportOn(const QDBusConnection& connection, QString* error) {
+    QDBusConnection bus(connection);
+    if (bus.registerObject(QString::fromLatin1(surface::kObjectPath), this, QDBusConnection::ExportAdaptors))
+        return true;
+    if (error)
+        *error = bus.lastError().isValid() ? bus.lastError().message()
+                                           : QStringLiteral("the object path is taken");
+    return false;
+}
+
+void Application::finishLaunching(const QStringList& ownUrls) {
+    if (m_launched)
+        return;
+    m_launched = true;
+    Q_EMIT didFinishLaunching();
+    openUrls(ownUrls);
+    const QStringList waiting = std::exchange(m_waitingUrls, {});
+    openUrls(waiting);
+}
+
+// --- the program ------------------------------------------------------------------
+
+namespace {
+
+// Starts the instance: launching finishes on the first turn of the main loop.
+dispatch::WorkItem launch(Application& application, const QStringList& urls) {
+    return dispatch::runSoon([&application, urls]() { application.finishLaunching(urls); });
+}
+
+QString handOverFailure(const instance::HandOverResult& result) {
+    using Status = instance::HandOverResult::Status;
+    switch (result.status) {
+    case Status::noAnswer:
+        return QStringLiteral("kestrup: Kestrup is running but did not answer within %1 seconds\n")
+            .arg(kHandOverTimeoutMs / 1000);
+    case Status::noInstance:
+        return QStringLiteral("kestrup: could not reach a running Kestrup within %1 seconds (%2)\n")
+            .arg(kHandOverTimeoutMs / 1000)
+            .arg(result.error);
+    case Status::refused:
+    case Status::delivered:
+        break;
+    }
+    return QStringLiteral("kestrup: the running Kestrup could not be reached (%1)\n").arg(result.error);
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv) {
+    termination::installHandlers();
+
+    // --version and --help need neither a display nor the bus.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine early = parseCommandLine(rawArguments);
+    if (early.showVersion) {
+        printTo(stdout, QStringLiteral("kestrup %1\n").arg(QLatin1String(KESTRUP_VERSION)));
+        return 0;
+    }
+    if (early.showHelp) {
+        printTo(stdout, usageText());
+        return 0;
+    }
+
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrup"));
+    QApplication::setApplicationVersion(QLatin1String(KESTRUP_VERSION));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(surface::kDesktopFileId));
+    // A menu-bar program: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Parsed again: QApplication has taken out the options that are Qt's.
+    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!commandLine.error.isEmpty()) {
+        printTo(stderr, QStringLiteral("kestrup: %1\nTry 'kestrup --help'.\n").arg(commandLine.error));
+        return 2;
+    }
+    const QStringList urls = argumentsToUrlTexts(commandLine.openArguments, QDir::currentPath());
+
+    Application application;
+    termination::connectToQuit(&qtApplication);
+    termination::setQuitThroughEventLoop(true);
+    dispatch::WorkItem launching;
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(bus.lastError().message()));
+        launching = launch(application, urls);
+        return qtApplication.exec();
+    }
+
+    // The object first, so that whoever sees the name finds it in place.
+    QString exportError;
+    if (!application.exportOn(bus, &exportError))
+        log(QStringLiteral("Error: cannot export %1: %2")
+                .arg(QLatin1String(surface::kObjectPath), exportError),
+            syslog::Type::error);
+
+    if (commandLine.relaunched) {
+        // Relaunched by the program itself: the old process is still running
+        // and hands the name over once this one is in line for it.
+        auto* waiter = new instance::BusNameWaiter(bus, &application);
+        QString error;
+        const instance::NameClaim claim = instance::claimBusName(bus, true, &error);
+        if (claim == instance::NameClaim::queued && !waiter->ownsName()) {
+            log(QStringLiteral("Waiting for the running instance to hand over %1")
+                    .arg(QLatin1String(surface::kBusName)));
+            QObject::connect(waiter, &instance::BusNameWaiter::acquired, &application,
+                             [&]() { launching = launch(application, urls); });
+        } else {
+            if (claim == instance::NameClaim::failed)
+                log(QStringLiteral("Error: cannot own %1 (%2): running as a lone instance")
+                        .arg(QLatin1String(surface::kBusName), error),
+                    syslog::Type::error);
+            launching = launch(application, urls);
+        }
+        return qtApplication.exec();
+    }
+
+    const QDeadlineTimer deadline(kHandOverTimeoutMs);
+    for (;;) {
+        QString error;
+        const instance::NameClaim claim = instance::claimBusName(bus, false, &error);
+        if (claim == instance::NameClaim::owned) {
+            launching = launch(application, urls);
+            return qtApplication.exec();
+        }
+        if (claim == instance::NameClaim::failed) {
+            log(QStringLiteral("Error: cannot own %1 (%2): running as a lone instance")
+                    .arg(QLatin1String(surface::kBusName), error),
+                syslog::Type::error);
+            launching = launch(application, urls);
+            return qtApplication.exec();
+        }
+
+        // Another instance runs: this process only hands over, so a signal
+        // may end it at once.
+        termination::setQuitThroughEventLoop(false);
+        const int timeout = int(qMax<qint64>(1, deadline.remainingTime()));
+        const instance::HandOverResult result = instance::handOver(bus, urls, timeout);
+        if (result.status == instance::HandOverResult::Status::delivered)
+            return 0;
+        // The owner quit in between: try to become the instance.
+        if (result.status == instance::HandOverResult::Status::noInstance && !deadline.hasExpired()) {
+            termination::setQuitThroughEventLoop(true);
+            continue;
+        }
+        printTo(stderr, handOverFailure(result));
+        return 1;
+    }
+}
+
+} // namespace kestrup

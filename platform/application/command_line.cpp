@@ -1,0 +1,96 @@
+#include "platform/application/command_line.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace kestrup {
+
+namespace {
+
+const QString kAfterCrashPrefix = QStringLiteral("--after-crash=");
+
+// RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
+bool hasUrlScheme(const QString& text) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 1)
+        return false;
+    for (qsizetype i = 0; i < colon; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool alpha = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!(alpha || (i > 0 && other)))
+            return false;
+    }
+    return true;
+}
+
+QString absolutePath(const QString& argument, const QString& currentDirectory) {
+    return QDir::cleanPath(QDir(currentDirectory).absoluteFilePath(argument));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+            result.openArguments.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--version")) {
+            result.showVersion = true;
+        } else if (argument == QLatin1String("--help")) {
+            result.showHelp = true;
+        } else if (argument == QLatin1String("--restarted")) {
+            result.relaunched = true;
+        } else if (argument.startsWith(kAfterCrashPrefix) && argument.size() > kAfterCrashPrefix.size()) {
+            result.relaunched = true;
+            result.afterCrashSignal = argument.mid(kAfterCrashPrefix.size());
+        } else if (result.error.isEmpty()) {
+            result.error = argument.startsWith(QLatin1String("--after-crash"))
+                               ? QStringLiteral("--after-crash needs a signal name (--after-crash=SIGNAME)")
+                               : QStringLiteral("unknown option %1").arg(argument);
+        }
+    }
+    return result;
+}
+
+QString usageText() {
+    return QStringLiteral("Usage: kestrup [URL-or-FILE...]\n"
+                          "\n"
+                          "Starts Kestrup, or hands the URLs and files to the Kestrup that is\n"
+                          "already running in this session.\n"
+                          "\n"
+                          "  --version   print the version and exit\n"
+                          "  --help      print this text and exit\n"
+                          "  --          treat every later argument as a URL or file\n");
+}
+
+ArgumentKind classifyArgument(const QString& argument, const QString& currentDirectory) {
+    if (argument.isEmpty())
+        return ArgumentKind::other;
+    if (QDir::isAbsolutePath(argument))
+        return QFileInfo::exists(argument) ? ArgumentKind::existingPath : ArgumentKind::other;
+    if (hasUrlScheme(argument))
+        return ArgumentKind::url;
+    return QFileInfo::exists(absolutePath(argument, currentDirectory)) ? ArgumentKind::existingPath
+                                                                       : ArgumentKind::other;
+}
+
+QString argumentToUrlText(const QString& argument, const QString& currentDirectory) {
+    if (classifyArgument(argument, currentDirectory) != ArgumentKind::existingPath)
+        return argument;
+    return QUrl::fromLocalFile(absolutePath(argument, currentDirectory)).toString(QUrl::FullyEncoded);
+}
+
+QStringList argumentsToUrlTexts(const QStringList& arguments, const QString& currentDirectory) {
+    QStringList texts;
+    texts.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        texts.append(argumentToUrlText(argument, currentDirectory));
+    return texts;
+}
+
+} // namespace kestrup

@@ -1,0 +1,330 @@
+// The built kestrup on the private session bus: one instance, hand-over of
+// URLs and files from a second start, cold starts, signals and relaunching.
+
+#include "platform/application/application.h"
+#include "platform/dispatch/dispatch.h" // completes the fixture's clock type
+#include "platform/surface/outside_surface.h"
+#include "platform/syslog/system_log.h"
+#include "tests/support/kestrup_test.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QUrl>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace kestrup {
+namespace {
+
+const QString kBusName = QString::fromLatin1(surface::kBusName);
+
+QDBusConnectionInterface* busInterface() {
+    return QDBusConnection::sessionBus().interface();
+}
+
+// The process id of the bus name's owner, or 0.
+qint64 ownerPid() {
+    const QDBusReply<uint> pid = busInterface()->servicePid(kBusName);
+    return pid.isValid() ? pid.value() : 0;
+}
+
+QString openLine(const QString& url) {
+    return syslog::formatLine(kLogSubsystem, kLogCategory, openUrlLogMessage(url));
+}
+
+class KestrupE2E : public test::KestrupTest {
+protected:
+    void SetUp() override {
+        KestrupTest::SetUp();
+        // The bus lets go of a name when it notices its owner's exit, which
+        // may come just after the previous test's process ended.
+        ASSERT_TRUE(test::waitUntil([]() { return ownerPid() == 0; }))
+            << "another process owns the program's bus name";
+    }
+
+    void TearDown() override {
+        for (const auto& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        m_processes.clear();
+        if (m_ownsName)
+            QDBusConnection::sessionBus().unregisterService(kBusName);
+        if (m_exported)
+            QDBusConnection::sessionBus().unregisterObject(QString::fromLatin1(surface::kObjectPath));
+        KestrupTest::TearDown();
+    }
+
+    // Starts kestrup in the test's HOME, with the test's environment changed
+    // by `set` and `unset`.
+    QProcess* start(const QStringList& arguments, const QHash<QString, QString>& set = {},
+                    const QStringList& unset = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (auto it = set.begin(); it != set.end(); ++it)
+            environment.insert(it.key(), it.value());
+        for (const QString& name : unset)
+            environment.remove(name);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(home());
+        process->start(test::kestrupBinary(), arguments);
+        EXPECT_TRUE(process->waitForStarted(5000)) << process->errorString().toStdString();
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    // Everything the process wrote to stderr so far.
+    QString errorOutput(QProcess* process) {
+        QByteArray& text = m_errors[process];
+        text += process->readAllStandardError();
+        return QString::fromUtf8(text);
+    }
+    QStringList errorLines(QProcess* process) { return errorOutput(process).split(QLatin1Char('\n')); }
+    int countLines(QProcess* process, const QString& line) { return int(errorLines(process).count(line)); }
+    // The open-URL lines the instance wrote, in order.
+    QStringList openedUrls(QProcess* process) {
+        const QString prefix = openLine(QString());
+        QStringList urls;
+        for (const QString& line : errorLines(process))
+            if (line.startsWith(prefix))
+                urls.append(line.mid(prefix.size()));
+        return urls;
+    }
+
+    bool waitForOwnership(QProcess* process, double seconds = 10) {
+        return test::waitUntil(
+            [&]() { return process->state() == QProcess::Running && ownerPid() == process->processId(); },
+            seconds);
+    }
+    bool waitForExit(QProcess* process, double seconds = 10) {
+        return test::waitUntil([&]() { return process->state() == QProcess::NotRunning; }, seconds);
+    }
+    // Signals the instance and expects the normal end of the program.
+    void expectEndsNormallyOn(QProcess* process, int signalNumber) {
+        ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);
+        ASSERT_TRUE(waitForExit(process)) << "still running after signal " << signalNumber;
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0) << errorOutput(process).toStdString();
+    }
+    // Owns the program's bus name from this test process.
+    void ownTheName() {
+        ASSERT_TRUE(QDBusConnection::sessionBus().registerService(kBusName));
+        m_ownsName = true;
+    }
+
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QHash<QProcess*, QByteArray> m_errors;
+    bool m_ownsName = false;
+    bool m_exported = false;
+};
+
+TEST_F(KestrupE2E, SecondStartHandsTheUrlToTheRunningInstance) {
+    QProcess* first = start({});
+    ASSERT_TRUE(waitForOwnership(first)) << errorOutput(first).toStdString();
+
+    const QString file = writeFile(QStringLiteral("Downloads/report 1.txt"), "report");
+    const QString url = QStringLiteral("kestrup:///action/add?file=") + file;
+    QProcess* second = start({url});
+    ASSERT_TRUE(waitForExit(second, 5)) << "the second start did not return";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << errorOutput(second).toStdString();
+
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(first).isEmpty(); }, 5))
+        << errorOutput(first).toStdString();
+    EXPECT_EQ(openedUrls(first), QStringList({url}));
+    EXPECT_EQ(countLines(first, openLine(url)), 1);
+    // The first instance still owns the name: the second never became one.
+    EXPECT_EQ(ownerPid(), first->processId());
+}
+
+TEST_F(KestrupE2E, SecondStartHandsFilesAsFileUrlsAndOtherTextsAsGiven) {
+    QProcess* first = start({});
+    ASSERT_TRUE(waitForOwnership(first)) << errorOutput(first).toStdString();
+    writeFile(QStringLiteral("Downloads/a b#1.txt"), "x");
+
+    // Relative to the working directory of the second start, the test's HOME.
+    QProcess* second = start({QStringLiteral("Downloads/a b#1.txt"), QStringLiteral("neither url nor file")});
+    ASSERT_TRUE(waitForExit(second, 5));
+    EXPECT_EQ(second->exitCode(), 0) << errorOutput(second).toStdString();
+
+    const QString fileUrl =
+        QUrl::fromLocalFile(home() + QStringLiteral("/Downloads/a b#1.txt")).toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(test::waitUntil([&]() { return openedUrls(first).size() >= 2; }, 5))
+        << errorOutput(first).toStdString();
+    EXPECT_EQ(openedUrls(first), QStringList({fileUrl, QStringLiteral("neither url nor file")}));
+}
+
+TEST_F(KestrupE2E, SecondStartWithoutArgumentsActivatesAndReturns) {
+    QProcess* first = start({});
+    ASSERT_TRUE(waitForOwnership(first)) << errorOutput(first).toStdString();
+    QProcess* second = start({});
+    ASSERT_TRUE(waitForExit(second, 5));
+    EXPECT_EQ(second->exitCode(), 0) << errorOutput(second).toStdString();
+    EXPECT_EQ(ownerPid(), first->processId());
+    EXPECT_TRUE(openedUrls(first).isEmpty());
+}
+
+TEST_F(KestrupE2E, ColdStartDeliversItsOwnUrlToItself) {
+    QProcess* instance = start({QStringLiteral("kestrup:///x")});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 5))
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(openedUrls(instance), QStringList({QStringLiteral("kestrup:///x")}));
+    EXPECT_EQ(instance->state(), QProcess::Running);
+}
+
+class KestrupSignalE2E : public KestrupE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
+    QProcess* instance = start({});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    expectEndsNormallyOn(instance, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KestrupSignalE2E, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
+
+TEST_F(KestrupE2E, BrokenPipeSignalDoesNotEndTheInstance) {
+    QProcess* instance = start({});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    ASSERT_EQ(::kill(pid_t(instance->processId()), SIGPIPE), 0);
+
+    // Still there and still answering.
+    QProcess* second = start({QStringLiteral("kestrup:///still-here")});
+    ASSERT_TRUE(waitForExit(second, 5));
+    EXPECT_EQ(second->exitCode(), 0) << errorOutput(second).toStdString();
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 5))
+        << errorOutput(instance).toStdString();
+    expectEndsNormallyOn(instance, SIGTERM);
+}
+
+TEST_F(KestrupE2E, VersionNeedsNeitherDisplayNorBus) {
+    // With the X11 platform and no display, making the GUI application would
+    // abort the program.
+    QProcess* process =
+        start({QStringLiteral("--version")}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+              {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+               QStringLiteral("DBUS_SESSION_BUS_ADDRESS")});
+    ASSERT_TRUE(waitForExit(process, 5));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0) << errorOutput(process).toStdString();
+    EXPECT_EQ(QString::fromUtf8(process->readAllStandardOutput()),
+              QStringLiteral("kestrup %1\n").arg(QLatin1String(KESTRUP_VERSION)));
+}
+
+TEST_F(KestrupE2E, UnknownOptionIsAnErrorAndStartsNothing) {
+    QProcess* process = start({QStringLiteral("--frobnicate")});
+    ASSERT_TRUE(waitForExit(process, 5));
+    EXPECT_NE(process->exitCode(), 0);
+    EXPECT_TRUE(errorOutput(process).contains(QLatin1String("--frobnicate")));
+    EXPECT_EQ(ownerPid(), 0);
+}
+
+class KestrupNoBusE2E : public KestrupE2E, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KestrupNoBusE2E, RunsAsALoneInstanceAndSaysSoOnce) {
+    const bool unreachable = GetParam();
+    QHash<QString, QString> set;
+    QStringList unset;
+    if (unreachable)
+        set.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + home() + QStringLiteral("/no-bus-here"));
+    else
+        unset.append(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    QProcess* instance = start({QStringLiteral("kestrup:///x")}, set, unset);
+
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 10))
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(openedUrls(instance), QStringList({QStringLiteral("kestrup:///x")}));
+    EXPECT_EQ(errorOutput(instance).count(QLatin1String("No session bus")), 1)
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(ownerPid(), 0);
+    expectEndsNormallyOn(instance, SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bus, KestrupNoBusE2E, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Unreachable" : "Unset");
+                         });
+
+class KestrupSilentOwnerE2E : public KestrupE2E, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KestrupSilentOwnerE2E, SecondStartThatCannotReachTheOwnerFailsWithinTheTimeOut) {
+    // This test process owns the name. With the object in place, its calls
+    // wait for this thread, which is busy waiting for the second start; without
+    // it, the call fails at once.
+    const bool serveObject = GetParam();
+    Application application;
+    if (serveObject) {
+        ASSERT_TRUE(application.exportOn(QDBusConnection::sessionBus()));
+        m_exported = true;
+    }
+    ownTheName();
+
+    QProcess* second = start({QStringLiteral("kestrup:///x")});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_LT(elapsed.elapsed(), kHandOverTimeoutMs + 1500);
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second->exitCode(), 0);
+    EXPECT_TRUE(errorOutput(second).startsWith(QLatin1String("kestrup: ")))
+        << errorOutput(second).toStdString();
+    EXPECT_TRUE(openedUrls(second).isEmpty()) << "it started an instance of its own";
+    EXPECT_EQ(ownerPid(), ::getpid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Owner, KestrupSilentOwnerE2E, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ObjectDoesNotAnswer" : "NoObject");
+                         });
+
+class KestrupRelaunchE2E : public KestrupE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KestrupRelaunchE2E, RelaunchedProcessWaitsInLineForTheName) {
+    ownTheName();
+    QProcess* relaunched = start({QString::fromLatin1(GetParam()), QStringLiteral("kestrup:///after")});
+
+    // In the queue behind this process, not handing over and not exiting.
+    const auto queued = [&]() {
+        const QDBusReply<QStringList> owners =
+            busInterface()->call(QStringLiteral("ListQueuedOwners"), kBusName);
+        if (!owners.isValid())
+            return false;
+        for (const QString& owner : owners.value()) {
+            const QDBusReply<uint> pid = busInterface()->servicePid(owner);
+            if (pid.isValid() && pid.value() == relaunched->processId())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(queued, 10)) << errorOutput(relaunched).toStdString();
+    EXPECT_EQ(relaunched->state(), QProcess::Running);
+    EXPECT_TRUE(openedUrls(relaunched).isEmpty()) << "it started before it owned the name";
+
+    QDBusConnection::sessionBus().unregisterService(kBusName);
+    m_ownsName = false;
+    ASSERT_TRUE(waitForOwnership(relaunched)) << errorOutput(relaunched).toStdString();
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(relaunched).isEmpty(); }, 5));
+    EXPECT_EQ(openedUrls(relaunched), QStringList({QStringLiteral("kestrup:///after")}));
+    expectEndsNormallyOn(relaunched, SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, KestrupRelaunchE2E, ::testing::Values("--restarted", "--after-crash=SIGSEGV"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Restarted" : "AfterCrash");
+                         });
+
+} // namespace
+} // namespace kestrup
