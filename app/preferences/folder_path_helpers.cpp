@@ -1,0 +1,103 @@
+#include "app/preferences/folder_path_helpers.h"
+
+#include "app/preferences/setting_value_helpers.h"
+#include "platform/defaults/defaults.h"
+#include "platform/files/files.h"
+#include "platform/paths/paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kestrup {
+
+namespace {
+
+std::optional<QUrl> userFolderURL(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+std::optional<QString> normalizedDirectoryPath(const QString& path) {
+    QString expanded = path.trimmed();
+    if (expanded.isEmpty())
+        return std::nullopt;
+    if (expanded == QLatin1String("~"))
+        expanded = paths::home();
+    else if (expanded.startsWith(QLatin1String("~/")))
+        expanded = paths::home() + expanded.mid(1);
+    // The cleaned absolute form has no trailing slash, except the root itself.
+    const QString standardized = files::cleanPath(expanded);
+    if (standardized.isEmpty())
+        return std::nullopt;
+    return standardized;
+}
+
+QStringList normalizedDirectoryPathSet(const QStringList& paths) {
+    QStringList normalized;
+    for (const QString& entry : paths) {
+        const std::optional<QString> path = normalizedDirectoryPath(entry);
+        if (path && !normalized.contains(*path))
+            normalized.append(*path);
+    }
+    return normalized;
+}
+
+bool isFolderNavigationExcludedPath(const QUrl& url, const QStringList& excludedRootPaths) {
+    if (excludedRootPaths.isEmpty())
+        return false;
+    const std::optional<QString> path =
+        normalizedDirectoryPath(url.isLocalFile() ? url.toLocalFile() : url.path());
+    if (!path)
+        return false;
+    for (const QString& entry : excludedRootPaths) {
+        const std::optional<QString> root = normalizedDirectoryPath(entry);
+        if (!root)
+            continue;
+        if (*root == QLatin1String("/") || files::isWithin(*path, *root))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QUrl> standardDirectoryURL(const QString& name) {
+    if (name == QLatin1String("Desktop"))
+        return userFolderURL(paths::desktop());
+    if (name == QLatin1String("Documents"))
+        return userFolderURL(paths::documents());
+    if (name == QLatin1String("Downloads"))
+        return userFolderURL(paths::downloads());
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return userFolderURL(paths::downloads());
+    // Taken as written: no tilde expansion and no standardisation, only made
+    // absolute, as a file URL always is.
+    const QString absolute = QDir::isAbsolutePath(trimmed) ? trimmed : QDir::currentPath() + u'/' + trimmed;
+    return QUrl::fromLocalFile(absolute);
+}
+
+QStringList normalizedStringListSetting(const Defaults& defaults, const QString& key,
+                                        const QStringList& defaultList) {
+    return normalizedStringList(defaults.stringArrayForKey(key).value_or(defaultList));
+}
+
+int nearestClipboardHistoryLimit(qint64 count) {
+    const qint64 limited = std::clamp<qint64>(count, 1, 100);
+    int nearest = 10;
+    for (int candidate : {25, 50, 100}) {
+        // Equally near moves on to the larger value.
+        if (std::abs(limited - candidate) <= std::abs(limited - nearest))
+            nearest = candidate;
+    }
+    return nearest;
+}
+
+int clampedDragDropAreaCount(qint64 count) {
+    return static_cast<int>(std::clamp<qint64>(count, 1, 3));
+}
+
+} // namespace kestrup

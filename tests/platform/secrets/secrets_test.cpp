@@ -1,0 +1,141 @@
+#include "platform/secrets/secrets.h"
+
+#include "platform/dispatch/dispatch.h"
+#include "tests/support/kestrup_test.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <atomic>
+
+namespace kestrup {
+namespace {
+
+// Every test uses services of its own, so runs never see each other's items.
+QString uniqueService() {
+    return QStringLiteral("com.wrenfold.Kestrup.test.%1")
+        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// Generous: the first job of a process opens the Secret Service session.
+Secrets::Options patientOptions() {
+    Secrets::Options options;
+    options.timeoutSeconds = 20;
+    return options;
+}
+
+class SecretsTest : public test::KestrupTest {
+protected:
+    void SetUp() override {
+        test::KestrupTest::SetUp();
+        if (!Secrets::probeSessionBus(5))
+            GTEST_SKIP() << "no Secret Service on the session bus";
+    }
+    void TearDown() override {
+        Secrets cleanup(patientOptions());
+        for (const QString& service : m_services)
+            cleanup.remove(service, QStringLiteral("default"));
+        test::KestrupTest::TearDown();
+    }
+    QString service() {
+        m_services.append(uniqueService());
+        return m_services.last();
+    }
+
+private:
+    QStringList m_services;
+};
+
+TEST_F(SecretsTest, writtenSecretIsReadBackByAnotherInstance) {
+    const QString svc = service();
+    Secrets writer(patientOptions());
+    ASSERT_TRUE(writer.isAvailable());
+    ASSERT_TRUE(writer.write(svc, "default", QStringLiteral("sk-é 1")));
+    EXPECT_TRUE(writer.hasPassword(svc, "default"));
+
+    Secrets reader(patientOptions()); // nothing cached: asks the Secret Service
+    const Secrets::Lookup found = reader.lookup(svc, "default");
+    EXPECT_EQ(found.status, Secrets::Status::found);
+    EXPECT_EQ(found.secret, QStringLiteral("sk-é 1"));
+    EXPECT_EQ(reader.lookup(svc, "other").status, Secrets::Status::notFound);
+}
+
+TEST_F(SecretsTest, removedItemIsGoneAndRemovingAgainSucceeds) {
+    const QString svc = service();
+    Secrets secrets(patientOptions());
+    ASSERT_TRUE(secrets.write(svc, "default", "one"));
+    ASSERT_TRUE(secrets.remove(svc, "default"));
+    EXPECT_FALSE(secrets.hasPassword(svc, "default"));
+    EXPECT_TRUE(secrets.remove(svc, "default"));
+
+    Secrets fresh(patientOptions());
+    EXPECT_EQ(fresh.lookup(svc, "default").status, Secrets::Status::notFound);
+    EXPECT_EQ(fresh.read(svc, "default"), std::nullopt);
+}
+
+TEST_F(SecretsTest, writesNobodyWaitsForStillLandInOrder) {
+    const QString svc = service();
+    Secrets::Options impatient;
+    impatient.timeoutSeconds = 0; // the caller gives up at once; the jobs stay queued
+    impatient.availabilityProbe = [] { return true; };
+    Secrets hasty(impatient);
+    for (int i = 1; i <= 12; ++i)
+        hasty.write(svc, "default", QString::number(i));
+
+    Secrets reader(patientOptions()); // queued behind the twelve writes
+    EXPECT_EQ(reader.read(svc, "default"), QStringLiteral("12"));
+}
+
+TEST_F(SecretsTest, whatWasReadIsAnsweredFromMemoryForTheRestOfTheProcess) {
+    const QString svc = service();
+    Secrets first(patientOptions());
+    ASSERT_TRUE(first.write(svc, "default", "kept"));
+    Secrets other(patientOptions());
+    ASSERT_TRUE(other.remove(svc, "default"));
+
+    EXPECT_TRUE(first.hasPassword(svc, "default"));
+    EXPECT_EQ(first.read(svc, "default"), QStringLiteral("kept"));
+}
+
+TEST_F(SecretsTest, unreachableServiceMakesEveryCallFailWithoutWriting) {
+    const QString svc = service();
+    Secrets::Options options = patientOptions();
+    std::atomic<int> probes{0};
+    options.availabilityProbe = [&probes] {
+        ++probes;
+        return false;
+    };
+    Secrets offline(options);
+    EXPECT_FALSE(offline.isAvailable());
+    EXPECT_EQ(offline.lookup(svc, "default").status, Secrets::Status::unavailable);
+    EXPECT_FALSE(offline.write(svc, "default", "never stored"));
+    EXPECT_FALSE(offline.remove(svc, "default"));
+    EXPECT_FALSE(offline.hasPassword(svc, "default"));
+    EXPECT_EQ(probes.load(), 1) << "a negative answer is kept for a while";
+
+    Secrets online(patientOptions());
+    EXPECT_EQ(online.lookup(svc, "default").status, Secrets::Status::notFound);
+}
+
+// Runs without the fixture's skip: it needs no Secret Service at all.
+class SecretsWithoutBusTest : public test::KestrupTest {};
+
+TEST_F(SecretsWithoutBusTest, sessionBusWithoutSecretServiceIsReportedUnavailable) {
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(makePath("no-bus")) + "/socket");
+    Secrets secrets(patientOptions());
+    const bool available = secrets.isAvailable();
+    const Secrets::Status status = secrets.lookup(uniqueService(), "default").status;
+    const bool written = secrets.write(uniqueService(), "default", "secret");
+    if (saved.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+
+    EXPECT_FALSE(available);
+    EXPECT_EQ(status, Secrets::Status::unavailable);
+    EXPECT_FALSE(written);
+}
+
+} // namespace
+} // namespace kestrup
