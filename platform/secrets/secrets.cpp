@@ -15,6 +15,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <atomic>
+#include <memory>
 
 namespace kestrup {
 
@@ -48,6 +49,9 @@ struct Request {
     Secrets::Status status = Secrets::Status::failed;
     QString result;
     dispatch::Semaphore done;
+    // Keeps a virtual clock from timing the caller's wait out while the
+    // worker is still busy with the job.
+    std::unique_ptr<dispatch::ExternalWork> external;
 };
 
 // The one thread that talks to the Secret Service. The keychain library
@@ -129,6 +133,7 @@ private:
                              complete(*request, finished);
                              finished->deleteLater();
                              request->done.signal();
+                             request->external.reset();
                              m_busy = false;
                              startNext();
                          });
@@ -203,6 +208,7 @@ struct Secrets::Impl {
         request->account = account;
         request->secret = secret;
         request->cache = cache;
+        request->external = std::make_unique<dispatch::ExternalWork>();
         if (!Worker::instance()->submit(request))
             return {Status::failed, {}};
         if (!request->done.wait(options.timeoutSeconds))

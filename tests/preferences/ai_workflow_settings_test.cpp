@@ -41,8 +41,7 @@ protected:
 };
 
 TEST_F(AIWorkflowKeyTest, LegacyKeyMovesIntoTheSecretServiceOnFirstRead) {
-    if (!m_hasSecretService)
-        GTEST_SKIP() << "no Secret Service on the session bus";
+    KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     defaults().set(kLegacyKey, QStringLiteral("  sk-legacy\n"));
     Secrets secrets(patient());
 
@@ -56,8 +55,7 @@ TEST_F(AIWorkflowKeyTest, LegacyKeyMovesIntoTheSecretServiceOnFirstRead) {
 }
 
 TEST_F(AIWorkflowKeyTest, SecretServiceItemWinsAndTheClearCopyGoes) {
-    if (!m_hasSecretService)
-        GTEST_SKIP() << "no Secret Service on the session bus";
+    KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     Secrets secrets(patient());
     ASSERT_TRUE(storeAIWorkflowGeminiAPIKey("sk-current", secrets, m_service));
     defaults().set(kLegacyKey, QStringLiteral("sk-old"));
@@ -68,8 +66,7 @@ TEST_F(AIWorkflowKeyTest, SecretServiceItemWinsAndTheClearCopyGoes) {
 }
 
 TEST_F(AIWorkflowKeyTest, NothingToMigrate) {
-    if (!m_hasSecretService)
-        GTEST_SKIP() << "no Secret Service on the session bus";
+    KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     Secrets secrets(patient());
     const struct {
         const char* name;
@@ -108,8 +105,7 @@ TEST_F(AIWorkflowKeyTest, WithoutSecretServiceTheLegacyKeyStaysUnused) {
 }
 
 TEST_F(AIWorkflowKeyTest, UnansweredLookupNeverMigrates) {
-    if (!m_hasSecretService)
-        GTEST_SKIP() << "no Secret Service on the session bus";
+    KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     Secrets::Options options;
     options.timeoutSeconds = 0; // every answer comes too late
     options.availabilityProbe = [] { return true; };
@@ -123,8 +119,7 @@ TEST_F(AIWorkflowKeyTest, UnansweredLookupNeverMigrates) {
 }
 
 TEST_F(AIWorkflowKeyTest, StoringTrimsAndAnEmptyKeyRemovesTheItem) {
-    if (!m_hasSecretService)
-        GTEST_SKIP() << "no Secret Service on the session bus";
+    KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     Secrets secrets(patient());
     ASSERT_TRUE(storeAIWorkflowGeminiAPIKey(" sk-trimmed \n", secrets, m_service));
     EXPECT_EQ(stored(), QStringLiteral("sk-trimmed"));

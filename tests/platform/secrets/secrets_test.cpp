@@ -28,8 +28,7 @@ class SecretsTest : public test::KestrupTest {
 protected:
     void SetUp() override {
         test::KestrupTest::SetUp();
-        if (!Secrets::probeSessionBus(5))
-            GTEST_SKIP() << "no Secret Service on the session bus";
+        KESTRUP_REQUIRE_SECRET_SERVICE(Secrets::probeSessionBus(5));
     }
     void TearDown() override {
         Secrets cleanup(patientOptions());
