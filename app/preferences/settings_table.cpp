@@ -1,420 +1,138 @@
 #include "app/preferences/settings_table.h"
 
+#include "app/preferences/default_exclusion_lists.h"
+
 #include <QHash>
+
+#include <array>
 
 namespace kestrup {
 
 namespace {
 
-using SettingsBackup::Kind;
+using namespace SettingsBackup;
+using enum SettingsBackup::Kind;
+using enum SettingRule;
+using enum SettingInit;
+using enum SettingStorage;
 
-// Rows are grouped by the form of their value in backups, then listed by name.
-constexpr SettingDefinition kSettings[] = {
-    // string
-    {settingkeys::activeSettingsProfileIDPref, Kind::string},
-    {"aiWorkflowChatGPTShortcutNamePref", Kind::string},
-    {"aiWorkflowProviderPref", Kind::string},
-    {"AppTheme", Kind::string},
-    {"autoDeleteDownloadsUnitPref", Kind::string},
-    {"autoDeleteScreenshotsUnitPref", Kind::string},
-    {"customDownloadsDirectory", Kind::string},
-    {"customFilesDirectory", Kind::string},
-    {"customFilesMonitorDirectory", Kind::string},
-    {"customNotesDirectory", Kind::string},
-    {"customScreenshotsDirectory", Kind::string},
-    {"customTemporaryDropShelvesDownloadsDirectory", Kind::string},
-    {"customTemporaryDropShelvesScreenshotsDirectory", Kind::string},
-    {"defaultScreenName", Kind::string},
-    {"DockInspiredStylePref", Kind::string},
-    {"downloadsDirectory", Kind::string},
-    {"downloadsSmartFolderPathPref", Kind::string},
-    {"dropAreaActivationTriggerPref", Kind::string},
-    {"filesDirectory", Kind::string},
-    {"filesMonitorDirectory", Kind::string},
-    {"filesShelfClearButtonRememberedTargetPref", Kind::string},
-    {"filesShelfContentModePref", Kind::string},
-    {"filesShelfHeightModeBottomPref", Kind::string},
-    {"filesShelfHeightModePref", Kind::string},
-    {"filesShelfHeightModeVerticalPref", Kind::string},
-    {"filesShelfHoverExpandModePref", Kind::string},
-    {"filesShelfPaginationExpansionLayoutPref", Kind::string},
-    {"filesShelfSwipeGestureModePref", Kind::string},
-    {"filesShelfTextDragOutBehaviorPref", Kind::string},
-    {"filesShelfTextDropFormatPref", Kind::string},
-    {"filesShelfWidthModeBottomPref", Kind::string},
-    {"filesShelfWidthModePref", Kind::string},
-    {"filesShelfWidthModeVerticalPref", Kind::string},
-    {"kestrupNotesAppPathPref", Kind::string},
-    {"kestrupNotesExtensionPref", Kind::string},
-    {"kestrupOpenInTerminalBundleIdentifier", Kind::string},
-    {"kestrupPositionModePref", Kind::string},
-    {"kestrupPositionPlacementPref", Kind::string},
-    {"kestrupQuickNotesExtension", Kind::string},
-    {"kestrupQuickNotesPrefix", Kind::string},
-    {"kestrupShelfEdgeModePref", Kind::string},
-    {"kestrupShelfEdgePref", Kind::string},
-    {"KestrupTheme", Kind::string},
-    {"notesDirectory", Kind::string},
-    {settingkeys::previousActiveSettingsProfileIDPref, Kind::string},
-    {"screenshotsClipboardCaptureScopePref", Kind::string},
-    {"screenshotsDirectory", Kind::string},
-    {"screenshotsDownloadsShelfContentModePref", Kind::string},
-    {"screenshotsDownloadsShelfHeightModeBottomPref", Kind::string},
-    {"screenshotsDownloadsShelfHeightModePref", Kind::string},
-    {"screenshotsDownloadsShelfHeightModeVerticalPref", Kind::string},
-    {"screenshotsDownloadsShelfWidthModeBottomPref", Kind::string},
-    {"screenshotsDownloadsShelfWidthModePref", Kind::string},
-    {"screenshotsDownloadsShelfWidthModeVerticalPref", Kind::string},
-    {"screenshotsShelfCustomMediaAppPathPref", Kind::string},
-    {"screenshotsShelfHoverExpandModePref", Kind::string},
-    {"screenshotsShelfMediaProviderPreferencePref", Kind::string},
-    {"screenshotsShelfPaginationExpansionLayoutPref", Kind::string},
-    {"screenshotsShelfPrimaryAreaModePref", Kind::string},
-    {"screenshotsShelfSecondaryAreaModePref", Kind::string},
-    {"screenshotsShelfSwipeGestureModePref", Kind::string},
-    {"screenshotsSmartFolderPathPref", Kind::string},
-    {settingkeys::settingsProfileExternalDisplayFallbackIDPref, Kind::string},
-    {"shelfAnimationSpeedPref", Kind::string},
-    {"shelfChromeTintColorHexPref", Kind::string},
-    {"shelfFilenameFontWeightPref", Kind::string},
-    {"shelfHoverExpandModePref", Kind::string},
-    {"ShelfLiquidGlassDarkVariant", Kind::string},
-    {"ShelfLiquidGlassLightVariant", Kind::string},
-    {"ShelfLiquidGlassTintHex", Kind::string},
-    {"ShelfLiquidGlassVariant", Kind::string},
-    {"ShelfOpaqueBorderColorHex", Kind::string},
-    {"ShelfOpaqueColorHex", Kind::string},
-    {"temporaryDropShelvesAddingFilesBehaviorPref", Kind::string},
-    {"temporaryDropShelvesDefaultLocationPref", Kind::string},
-    {"temporaryDropShelvesDownloadsBackgroundBehaviorPref", Kind::string},
-    {"temporaryDropShelvesDownloadsDefaultLocationPref", Kind::string},
-    {"temporaryDropShelvesDownloadsDirectory", Kind::string},
-    {"temporaryDropShelvesFolderMonitorBackgroundBehaviorPref", Kind::string},
-    {"temporaryDropShelvesFolderMonitorDefaultLocationPref", Kind::string},
-    {"temporaryDropShelvesLiquidGlassTintHexPref", Kind::string},
-    {"temporaryDropShelvesLiquidGlassVariantPref", Kind::string},
-    {"temporaryDropShelvesModifierKeyPref", Kind::string},
-    {"temporaryDropShelvesScreenshotsBackgroundBehaviorPref", Kind::string},
-    {"temporaryDropShelvesScreenshotsDefaultLocationPref", Kind::string},
-    {"temporaryDropShelvesScreenshotsDirectory", Kind::string},
-    {"temporaryDropShelvesShakeSensitivityPref", Kind::string},
-    {"temporaryDropShelvesStylePref", Kind::string},
-    {"temporaryDropShelvesTextDragOutBehaviorPref", Kind::string},
-    {"temporaryDropShelvesTextDropFormatPref", Kind::string},
-    {"temporaryDropShelvesTuckTargetPref", Kind::string},
-    // bool
-    {"addIconBackground", Kind::bool_},
-    {"aiWorkflowEnabledPref", Kind::bool_},
-    {"allowFilesStackCreationPref", Kind::bool_},
-    {"allowScreenshotsDownloadsStackCreationPref", Kind::bool_},
-    {"allowStackCreationPref", Kind::bool_},
-    {"alwaysPreferDarkModePref", Kind::bool_},
-    {"autoDeleteDownloadsFilesPref", Kind::bool_},
-    {"autoDeleteFilesPref", Kind::bool_},
-    {"autoDeleteNotesPref", Kind::bool_},
-    {"autoDeleteScreenshotsFilesPref", Kind::bool_},
-    {"autoOptimisePref", Kind::bool_},
-    {"clearAllFilesDontAskAgain", Kind::bool_},
-    {"clipboardHistoryAutoDeleteDefaultsAppliedPref", Kind::bool_},
-    {"clipboardHistoryStoreFilesAsReferencePref", Kind::bool_},
-    {"compactShelfListCardsPref", Kind::bool_},
-    {"convertWebpPref", Kind::bool_},
-    {"debugModeKey", Kind::bool_},
-    {"deleteCopiesAfterRemovalPref", Kind::bool_},
-    {"deleteFileDontAskAgain6", Kind::bool_},
-    {"disableDesktopFeaturesPref", Kind::bool_},
-    {"disableDockAutoHideDelayPref", Kind::bool_},
-    {"disableDragActivationPref", Kind::bool_},
-    {"disableFilePreviewsPref", Kind::bool_},
-    {"disableHintsPref", Kind::bool_},
-    {"disableMenuBarPopupsPref", Kind::bool_},
-    {"dontShowScreenshotsShelfPref", Kind::bool_},
-    {"downloadsMonitorFilePatternsIncludeOnlyPref", Kind::bool_},
-    {"downloadsMonitorIncludeSubfoldersPref", Kind::bool_},
-    {"dropFilesToStatusItemPref", Kind::bool_},
-    {"dynamicResizingPref", Kind::bool_},
-    {"enableAppDrawerPref", Kind::bool_},
-    {"enableAutoFadePref", Kind::bool_},
-    {"enableAutoStackFilesPref", Kind::bool_},
-    {"enableAutoStackScreenshotsDownloadsPref", Kind::bool_},
-    {"enableExpandCollapseShortcutPref", Kind::bool_},
-    {"enableFilesMonitorInFilesShelfPref", Kind::bool_},
-    {"enableKestrupHideModePref", Kind::bool_},
-    {"enableRevealKestrupTempHotkeyPref", Kind::bool_},
-    {"enableReverseHideModePref", Kind::bool_},
-    {"enableShelfPeekOnDragStartPref", Kind::bool_},
-    {"enableShowHideKestrupShortcutPref", Kind::bool_},
-    {"enableSoundEffectsPref", Kind::bool_},
-    {"expandShelfOnMouseHoverPref", Kind::bool_},
-    {"fetchAndApplyFaviconsPref", Kind::bool_},
-    {"filesExpandShelfOnMouseHoverPref", Kind::bool_},
-    {"filesMonitorFilePatternsIncludeOnlyPref", Kind::bool_},
-    {"filesMonitorIncludeSubfoldersPref", Kind::bool_},
-    {"filesShelfAreaRemovalConfirmationDontAskAgainPref", Kind::bool_},
-    {"filesShelfDragDropAreasEnabledPref", Kind::bool_},
-    {"filesShelfDropZonesEnabledPref", Kind::bool_},
-    {"filterByImagesPref", Kind::bool_},
-    {"filterByScreenshotsPref", Kind::bool_},
-    {"followDockAutoHideForKestrupPref", Kind::bool_},
-    {"generateThumbnails", Kind::bool_},
-    {"generateThumbnailsPref", Kind::bool_},
-    {"hideMenuBarIconPref", Kind::bool_},
-    {"ignoreDockMagnificationForEnhancedResizingPref", Kind::bool_},
-    {"ignorePlainTextDropsPref", Kind::bool_},
-    {"keepUnhiddenWhenFilesShelfHasItemsPref", Kind::bool_},
-    {"launchAppAtLoginPref", Kind::bool_},
-    {"monitorClipboardForScreenshotsPref", Kind::bool_},
-    {"MoveFilesOnDragInPref", Kind::bool_},
-    {"MoveFilesOnDragOutPref", Kind::bool_},
-    {"moveOriginalItemToShelfPref", Kind::bool_},
-    {"moveShelfToCurrentScreenOnDraggingPref", Kind::bool_},
-    {"navigateFoldersOnHoverInFilesShelfPref", Kind::bool_},
-    {"preserveShelfThumbnailAspectRatioPref", Kind::bool_},
-    {"previewNeighbourIconDimmingPref", Kind::bool_},
-    {"reduceMotionForShelvesPref", Kind::bool_},
-    {"removeFileDontAskAgain", Kind::bool_},
-    {"RemoveFileOnDragOutPref", Kind::bool_},
-    {"requirePointerStillnessForHiddenEdgeRevealPref", Kind::bool_},
-    {"revealAllShelvesPref", Kind::bool_},
-    {"revealKestrupWithDockPref", Kind::bool_},
-    {"screenshotsClipboardIncludeFilesPref", Kind::bool_},
-    {"screenshotsClipboardIncludeImagesPref", Kind::bool_},
-    {"screenshotsClipboardIncludeLinksPref", Kind::bool_},
-    {"screenshotsClipboardIncludeTextPref", Kind::bool_},
-    {"screenshotsExpandShelfOnMouseHoverPref", Kind::bool_},
-    {"screenshotsMonitorFilePatternsIncludeOnlyPref", Kind::bool_},
-    {"screenshotsMonitorIncludeSubfoldersPref", Kind::bool_},
-    {"screenshotsShelfCycleSourcesIndividuallyPref", Kind::bool_},
-    {"screenshotsShelfIgnoreListIncludeOnlyPref", Kind::bool_},
-    {"screenshotsShelfIgnoreListOnlyDeletesPref", Kind::bool_},
-    {"screenshotsShelfPrimaryCycleSourcesIndividuallyPref", Kind::bool_},
-    {"screenshotsShelfSecondaryCycleSourcesIndividuallyPref", Kind::bool_},
-    {"sendCrashReportToDeveloperPref", Kind::bool_},
-    {"settingsPerformanceLoggingEnabled", Kind::bool_},
-    {"shelfChromeHideWhenIdlePref", Kind::bool_},
-    {"shelfFilenameShadowEnabledPref", Kind::bool_},
-    {"ShelfLiquidGlassEnabled", Kind::bool_},
-    {"ShelfOpaqueShowBorder", Kind::bool_},
-    {"showAppIconInDockPref", Kind::bool_},
-    {"showCopyAndFinderButtonsFilesShelfPref", Kind::bool_},
-    {"showCopyAndFinderButtonsScreenshotsShelfPref", Kind::bool_},
-    {"showCustomFileLabel", Kind::bool_},
-    {"showDownloadsAreaPref", Kind::bool_},
-    {"showDownloadsCountInSectionLabel", Kind::bool_},
-    {"showFilesAreaPref", Kind::bool_},
-    {"showFilesShelfAgeBarDecoratorPref", Kind::bool_},
-    {"showFilesShelfIconDecoratorPref", Kind::bool_},
-    {"showFilesShelfOptimizedBadgeDecoratorPref", Kind::bool_},
-    {"showFilesShelfPref", Kind::bool_},
-    {"showFilesShelfRecentDotDecoratorPref", Kind::bool_},
-    {"showHintsFilesShelfPref", Kind::bool_},
-    {"showHintsScreenshotsShelfPref", Kind::bool_},
-    {"showLabelFilesShelfPref", Kind::bool_},
-    {"showLabelScreenshotsShelfPref", Kind::bool_},
-    {"showNewestItemOnRightFilesShelfPref", Kind::bool_},
-    {"showNewestItemOnRightScreenshotsShelfPref", Kind::bool_},
-    {"showNotesAreaPref", Kind::bool_},
-    {"showRecentsPref", Kind::bool_},
-    {"showScreenshotsAreaPref", Kind::bool_},
-    {"showScreenshotsCountInSectionLabel", Kind::bool_},
-    {"showScreenshotsShelfAgeBarDecoratorPref", Kind::bool_},
-    {"showScreenshotsShelfIconDecoratorPref", Kind::bool_},
-    {"showScreenshotsShelfOptimizedBadgeDecoratorPref", Kind::bool_},
-    {"showScreenshotsShelfRecentDotDecoratorPref", Kind::bool_},
-    {"showShelfOrnamentFilesShelfPref", Kind::bool_},
-    {"showShelfOrnamentScreenshotsShelfPref", Kind::bool_},
-    {"showShelvesPerDisplayPref", Kind::bool_},
-    {"storeFilesAsReferencePref", Kind::bool_},
-    {"temporaryDropShelvesAutomaticallyRetractPref", Kind::bool_},
-    {"temporaryDropShelvesAutoTuckOnEdgeDragPref", Kind::bool_},
-    {"temporaryDropShelvesCloseDetailAutomaticallyPref", Kind::bool_},
-    {"temporaryDropShelvesCloseWhenEmptyPref", Kind::bool_},
-    {"temporaryDropShelvesCompactStackExpandTipShown", Kind::bool_},
-    {"temporaryDropShelvesDeleteGridPageConfirmationDontAskAgain", Kind::bool_},
-    {"temporaryDropShelvesDestinationGridAutoUntuckOnDragPref", Kind::bool_},
-    {"temporaryDropShelvesDiscardOnRelaunchPref", Kind::bool_},
-    {"temporaryDropShelvesDismissConfirmationDontAskAgain", Kind::bool_},
-    {"temporaryDropShelvesDismissWhenEmptyAfterDragOutPref", Kind::bool_},
-    {"temporaryDropShelvesEmptyModifierShakeEnabledPref", Kind::bool_},
-    {"temporaryDropShelvesEnabledPref", Kind::bool_},
-    {"temporaryDropShelvesFadeElementsWhenIdlePref", Kind::bool_},
-    {"temporaryDropShelvesForgetFloatingPositionAfterTuckPref", Kind::bool_},
-    {"temporaryDropShelvesGridShelfTipShown", Kind::bool_},
-    {"temporaryDropShelvesLiquidGlassEnabledPref", Kind::bool_},
-    {"temporaryDropShelvesModifierActivationEnabledPref", Kind::bool_},
-    {"temporaryDropShelvesMonitorClipboardForScreenshotsPref", Kind::bool_},
-    {"temporaryDropShelvesMonitorDownloadsFolderPref", Kind::bool_},
-    {"temporaryDropShelvesMonitorIncludeSubfoldersPref", Kind::bool_},
-    {"temporaryDropShelvesMonitorScreenshotsFolderPref", Kind::bool_},
-    {"temporaryDropShelvesMoveFilesOnDragInPref", Kind::bool_},
-    {"temporaryDropShelvesMoveFilesOnDragOutPref", Kind::bool_},
-    {"temporaryDropShelvesOpenCompactExpandedPref", Kind::bool_},
-    {"temporaryDropShelvesRemoveAllConfirmationDontAskAgain", Kind::bool_},
-    {"temporaryDropShelvesRemoveFilesAfterDraggingOutPref", Kind::bool_},
-    {"temporaryDropShelvesRestoreTuckedOnRelaunchPref", Kind::bool_},
-    {"temporaryDropShelvesShakeActivationEnabledPref", Kind::bool_},
-    {"temporaryDropShelvesShelfManagerAllowsIncomingFileDropsPref", Kind::bool_},
-    {"temporaryDropShelvesShelfManagerRemovalConfirmationDontAskAgain", Kind::bool_},
-    {"temporaryDropShelvesShowAgeBarDecoratorPref", Kind::bool_},
-    {"temporaryDropShelvesShowIconLabelsPref", Kind::bool_},
-    {"temporaryDropShelvesShowThumbnailsPref", Kind::bool_},
-    {"temporaryDropShelvesSnapIntoPlacePref", Kind::bool_},
-    {"updateAutomticallyPref", Kind::bool_},
-    {"useDockRevealDelayForHiddenEdgeRevealPref", Kind::bool_},
-    {"useLegacyPDFKitPreviewerPref", Kind::bool_},
-    {"whatsNewDontShowAgainPref", Kind::bool_},
-    // number
-    {"AppleDockGlassBlack", Kind::number},
-    {"AppleDockGlassBleed", Kind::number},
-    {"AppleDockGlassBleedBlack", Kind::number},
-    {"AppleDockGlassBleedSat", Kind::number},
-    {"AppleDockGlassBlur", Kind::number},
-    {"AppleDockGlassFillAlpha", Kind::number},
-    {"AppleDockGlassWhite", Kind::number},
-    {"autoDeleteDownloadsIntervalPref", Kind::number},
-    {"autoDeleteScreenshotsIntervalPref", Kind::number},
-    {"diagnosticsLogStreamRefreshIntervalPref", Kind::number},
-    {"dockAutoHideTimeModifierPref", Kind::number},
-    {"downloadsMonitorSubfolderDepthPref", Kind::number},
-    {"dragAndDropDetectionDelayPref", Kind::number},
-    {"DropShelfDockGlassBlurPercent", Kind::number},
-    {"filesMonitorSubfolderDepthPref", Kind::number},
-    {"filesShelfBottomIconSpacingPercentPref", Kind::number},
-    {"filesShelfDockGapBottomPref", Kind::number},
-    {"filesShelfDockGapPref", Kind::number},
-    {"filesShelfDockGapVerticalPref", Kind::number},
-    {"filesShelfDragDropAreaCountPref", Kind::number},
-    {"filesShelfDragDropAreaSymbolsRepairVersionPref", Kind::number},
-    {"filesShelfEdgeOffsetPref", Kind::number},
-    {"filesShelfManualHeightBottomPref", Kind::number},
-    {"filesShelfManualHeightPref", Kind::number},
-    {"filesShelfManualHeightVerticalPref", Kind::number},
-    {"filesShelfManualWidthBottomPref", Kind::number},
-    {"filesShelfManualWidthPref", Kind::number},
-    {"filesShelfManualWidthVerticalPref", Kind::number},
-    {"filesShelfOuterEdgeOffsetBottomPref", Kind::number},
-    {"filesShelfOuterEdgeOffsetPref", Kind::number},
-    {"filesShelfOuterEdgeOffsetVerticalPref", Kind::number},
-    {"filesShelfVerticalIconSpacingPercentPref", Kind::number},
-    {"hiddenEdgeRevealMovementTolerancePercentPref", Kind::number},
-    {"iconPreviewDelayInSecondsPref", Kind::number},
-    {"iconPreviewSizeHeight", Kind::number},
-    {"iconPreviewSizeWidth", Kind::number},
-    {"iconSizeSliderGlobalValuePref", Kind::number},
-    {"kestrupAutoHideDelayOffsetPref", Kind::number},
-    {"kestrupHiddenModeDetectThresholdPref", Kind::number},
-    {"kestrupHideModeHotAreaThicknessPref", Kind::number},
-    {"maxClipboardHistoryFiles", Kind::number},
-    {"maxDownloadsCount", Kind::number},
-    {"maxFilesCount", Kind::number},
-    {"maxNotesCount", Kind::number},
-    {"maxRecentsCount", Kind::number},
-    {"maxScreenshotsCount", Kind::number},
-    {"mouseSensitivitySettingPref", Kind::number},
-    {"previewSizeMultiplierPref", Kind::number},
-    {"reverseHideEdgeContactThicknessPref", Kind::number},
-    {"screenshotsDownloadsShelfDockGapBottomPref", Kind::number},
-    {"screenshotsDownloadsShelfDockGapPref", Kind::number},
-    {"screenshotsDownloadsShelfDockGapVerticalPref", Kind::number},
-    {"screenshotsDownloadsShelfEdgeOffsetPref", Kind::number},
-    {"screenshotsDownloadsShelfManualHeightBottomPref", Kind::number},
-    {"screenshotsDownloadsShelfManualHeightPref", Kind::number},
-    {"screenshotsDownloadsShelfManualHeightVerticalPref", Kind::number},
-    {"screenshotsDownloadsShelfManualWidthBottomPref", Kind::number},
-    {"screenshotsDownloadsShelfManualWidthPref", Kind::number},
-    {"screenshotsDownloadsShelfManualWidthVerticalPref", Kind::number},
-    {"screenshotsDownloadsShelfOuterEdgeOffsetBottomPref", Kind::number},
-    {"screenshotsDownloadsShelfOuterEdgeOffsetPref", Kind::number},
-    {"screenshotsDownloadsShelfOuterEdgeOffsetVerticalPref", Kind::number},
-    {"screenshotsMonitorSubfolderDepthPref", Kind::number},
-    {"screenshotsWidthPercentage", Kind::number},
-    {"sectionLabelFontSize", Kind::number},
-    {"shelfChromeTintAlphaPercentPref", Kind::number},
-    {"ShelfDockGlassBlurPercent", Kind::number},
-    {"shelfEmptyStateAlphaMultiplierPercentPref", Kind::number},
-    {"shelfFilenameAlphaPercentPref", Kind::number},
-    {"shelfFilenameFontSizePref", Kind::number},
-    {"shelfUtilityButtonScalePercentPref", Kind::number},
-    {"temporaryDropShelvesCompactCollapsedSizePref", Kind::number},
-    {"temporaryDropShelvesCompactCollapsedWidthPref", Kind::number},
-    {"temporaryDropShelvesCompactExpandedSizePref", Kind::number},
-    {"temporaryDropShelvesCornerRadiusPref", Kind::number},
-    {"temporaryDropShelvesDownloadsAutoDismissSecondsPref", Kind::number},
-    {"temporaryDropShelvesFolderMonitorAutoDismissSecondsPref", Kind::number},
-    {"temporaryDropShelvesIdleElementsAlphaPercentPref", Kind::number},
-    {"temporaryDropShelvesMonitorSubfolderDepthPref", Kind::number},
-    {"temporaryDropShelvesScreenshotsAutoDismissSecondsPref", Kind::number},
-    {"zoomWindowMultiplierPref", Kind::number},
-    // strings
-    {"AppleLanguages", Kind::strings},
-    {"customDownloadsDirectories", Kind::strings},
-    {"customFilesDirectories", Kind::strings},
-    {"customFilesMonitorDirectories", Kind::strings},
-    {"customNotesDirectories", Kind::strings},
-    {"customScreenshotsDirectories", Kind::strings},
-    {"customTemporaryDropShelvesDownloadsDirectories", Kind::strings},
-    {"customTemporaryDropShelvesScreenshotsDirectories", Kind::strings},
-    {"downloadsMonitorExcludedFilePatternsPref", Kind::strings},
-    {"downloadsMonitorExcludedSubfolderPatternsPref", Kind::strings},
-    {"downloadsRecentsExcludedApplicationsPref", Kind::strings},
-    {"downloadsShelfApplicationsPref", Kind::strings},
-    {"dragActivationExcludedApplicationsPref", Kind::strings},
-    {"filesMonitorExcludedFilePatternsPref", Kind::strings},
-    {"filesMonitorExcludedSubfolderPatternsPref", Kind::strings},
-    {"filesShelfAdditionalClipboardNamesPref", Kind::strings},
-    {"filesShelfDragDropAreaNamesPref", Kind::strings},
-    {"filesShelfDragDropAreaSymbolsPref", Kind::strings},
-    {"filesShelfFavoriteFolderPathsPref", Kind::strings},
-    {"folderNavigationExcludedRootPathsPref", Kind::strings},
-    {"KestrupApps", Kind::strings},
-    {"screenshotsClipboardExcludedApplicationsPref", Kind::strings},
-    {"screenshotsClipboardExcludedPasteboardTypesPref", Kind::strings},
-    {"screenshotsClipboardExcludedRegexPatternsPref", Kind::strings},
-    {"screenshotsMonitorExcludedFilePatternsPref", Kind::strings},
-    {"screenshotsMonitorExcludedSubfolderPatternsPref", Kind::strings},
-    {"screenshotsShelfApplicationsPref", Kind::strings},
-    {"screenshotsShelfIgnoreListPref", Kind::strings},
-    {"screenshotsShelfInfoItemIDsPref", Kind::strings},
-    {"screenshotsShelfPrimaryAreaModesPref", Kind::strings},
-    {"screenshotsShelfSecondaryAreaModesPref", Kind::strings},
-    {"screenshotsShelfToggleItemIDsPref", Kind::strings},
-    {"systemAppNames", Kind::strings},
-    {"temporaryDropShelvesGestureExcludedApplicationsPref", Kind::strings},
-    {"temporaryDropShelvesMonitorExcludedFilePatternsPref", Kind::strings},
-    {"temporaryDropShelvesMonitorExcludedSubfolderPatternsPref", Kind::strings},
-    {"temporaryDropShelvesShelfManagerHiddenGroupIDs", Kind::strings},
-    // bools
-    {"filesShelfDragDropAreaActivesPref", Kind::bools},
-    // integers
-    {"downloadsAreaTagFilterPref", Kind::integers},
-    {"screenshotsAreaTagFilterPref", Kind::integers},
-    // integerArrays
-    {"filesShelfAreaTagFiltersPref", Kind::integerArrays},
-    // tagColors
-    {"kestrup.shelfLocalTagColors", Kind::tagColors},
-    // jsonData
-    {"filesShelfAreaMonitorConfigsPref", Kind::jsonData},
-    {"filesShelfDropZonesPref", Kind::jsonData},
-    {"finderReplacementAppsPref", Kind::jsonData},
-    {settingkeys::settingsProfilesPref, Kind::jsonData},
-    {"temporaryDropShelvesDestinationGridConfigurations", Kind::jsonData},
-    {"temporaryDropShelvesFolderMonitorConfigsPref", Kind::jsonData},
-    {"temporaryDropShelvesPersistedShelves", Kind::jsonData},
-    {"temporaryDropShelvesRecentShelves", Kind::jsonData},
-    // shortcut
-    // shortcut
-    {settingkeys::appKsShowHideKestrup, Kind::shortcut},
-    {settingkeys::appKsExpandCollapseKestrup, Kind::shortcut},
-    // not carried by backups and settings profiles
-    {"aiWorkflowChatGPTShortcutInstalledPref", std::nullopt},
-    {settingkeys::aiWorkflowGeminiAPIKeyPref, std::nullopt},
-    {settingkeys::settingsBackupDirectoryPath, std::nullopt},
+// A row that backups and settings profiles leave out.
+inline constexpr std::optional<Kind> unmanaged = std::nullopt;
+
+// --- value sets and default lists that the rows name ---------------------------------
+
+constexpr std::array<const char*, 3> kDropAreaActivationTriggers{
+    "when dragging is near the shelf...",
+    "when dragging starts...",
+    "when dragging starts, at the cursor position...",
 };
+// Applications whose windows are ignored when looking for full-screen windows.
+constexpr std::array<const char*, 20> kSystemAppNames{
+    "Dock",
+    "Kestrup",
+    "loginwindow",
+    "Wallpaper",
+    "Window Server",
+    "Control Center",
+    "Control Centre",
+    "Notification Centre",
+    "Notification Center",
+    "Finder",
+    "Logi Options+",
+    "Logi Options",
+    "Magnet",
+    "Screenshot",
+    "screencapture",
+    "CleanShot X",
+    "HazeOver",
+    "Highlight",
+    "MacWhisper",
+    "Muffle",
+};
+constexpr std::array<const char*, 3> kShelfThemes{"transparent", "dockInspired", "opaque"};
+constexpr std::array<const char*, 3> kDockInspiredStyles{"default", "semiTranslucent", "opaque"};
+constexpr std::array<const char*, 3> kAppThemes{"System", "Light", "Dark"};
+constexpr std::array<const char*, 3> kFilenameFontWeights{"regular", "semibold", "bold"};
+constexpr std::array<const char*, 4> kAnimationSpeeds{"relaxed", "normal", "snappy", "fast"};
+constexpr std::array<const char*, 2> kPositionModes{"Automatic", "Manual"};
+constexpr std::array<const char*, 2> kPositionPlacements{"Bottom", "Top"};
+constexpr std::array<const char*, 2> kEdgeModes{"Automatic", "Manual"};
+constexpr std::array<const char*, 3> kShelfEdges{"Bottom", "Left", "Right"};
+constexpr std::array<const char*, 3> kFilesContentModes{"files", "mediaControls", "systemInfo"};
+constexpr std::array<const char*, 3> kStandardFolders{"Desktop", "Documents", "Downloads"};
+constexpr std::array<const char*, 4> kTextDropFormats{"txt", "md", "rtf", "textClipping"};
+constexpr std::array<const char*, 2> kTextDragOutBehaviors{"plainText", "file"};
+constexpr std::array<const char*, 2> kHoverExpandModes{"normalExpand", "paginationExpand"};
+constexpr std::array<const char*, 2> kPaginationExpansionLayouts{"gridPages", "listView"};
+constexpr std::array<const char*, 2> kSwipeGestureModes{"currentDefault", "swipeThroughVisibleItems"};
+constexpr std::array<const char*, 2> kSizeModes{"automatic", "manual"};
+constexpr std::array<bool, 3> kDefaultAreaActives{true, false, false};
+constexpr std::array<const char*, 3> kDefaultAreaSymbols{"doc.on.doc", "tray", "tray"};
+constexpr std::array<const char*, 5> kNotesFolderChoices{"Default", "Same as Files", "Desktop", "Documents",
+                                                         "Downloads"};
+constexpr std::array<const char*, 4> kNotesExtensions{"txt", "rtf", "md", "bike"};
+constexpr std::array<const char*, 4> kModifierKeys{"shift", "option", "command", "control"};
+constexpr std::array<const char*, 3> kShakeSensitivities{"low", "normal", "high"};
+constexpr std::array<const char*, 4> kDropShelfCorners{"topRight", "topLeft", "bottomRight", "bottomLeft"};
+constexpr std::array<const char*, 2> kAddingFilesBehaviors{"sameShelf", "newShelf"};
+constexpr std::array<const char*, 1> kDropShelfStyles{"compact"};
+constexpr std::array<const char*, 2> kTuckTargets{"screenEdge", "dock"};
+constexpr std::array<const char*, 2> kBackgroundBehaviors{"appendSameShelf", "newShelf"};
+constexpr std::array<const char*, 5> kAutoDismissSeconds{"0", "15", "60", "120", "240"};
+constexpr std::array<const char*, 12> kAreaModes{
+    "off",       "screenshots", "images",       "folderMonitoring", "smartFolder",   "clipboardHistory",
+    "downloads", "recents",     "applications", "calendar",         "mediaControls", "systemInfo",
+};
+constexpr std::array<const char*, 4> kScreenshotsContentModes{"screenshotsDownloads", "mediaControls",
+                                                              "calendar", "systemInfo"};
+constexpr std::array<const char*, 11> kRecentsCounts{"1",  "3",  "5",  "10", "15", "20",
+                                                     "25", "30", "50", "75", "100"};
+constexpr std::array<const char*, 2> kAutoDeleteUnits{"days", "hours"};
+constexpr std::array<const char*, 6> kMediaProviders{"automatic", "spotify",     "appleMusic",
+                                                     "audible",   "systemMedia", "custom"};
+constexpr std::array<const char*, 10> kDefaultToggleItemIDs{
+    "darkMode",          "muteAudio",    "dockAutoHide", "dockMagnification", "recentDockApps",
+    "screenshotPreview", "desktopIcons", "hiddenFiles",  "fileExtensions",    "finderPathBar",
+};
+constexpr std::array<const char*, 4> kDefaultInfoItemIDs{"cpuUsage", "memoryUsage", "diskFree",
+                                                         "thermalState"};
+constexpr std::array<const char*, 3> kClipboardCaptureScopes{"history", "screenshotsOnly", "imagesOnly"};
+constexpr std::array<const char*, 4> kClipboardHistoryLimits{"10", "25", "50", "100"};
+constexpr std::array<const char*, 2> kAIWorkflowProviders{"gemini", "chatGPTShortcut"};
+
+constexpr SettingDefinition kSettings[] = {
+#define KESTRUP_SETTING(name_, key_, backup_, type_, ...)                                                    \
+    SettingDefinition{.key = key_,                                                                           \
+                      .backupKind = backup_,                                                                 \
+                      .type = SettingType::type_,                                                            \
+                      __VA_ARGS__ __VA_OPT__(, ).hasValue = true},
+#define KESTRUP_KEY(name_, key_, backup_, type_, ...)                                                        \
+    SettingDefinition{.key = key_,                                                                           \
+                      .backupKind = backup_,                                                                 \
+                      .type = SettingType::type_,                                                            \
+                      __VA_ARGS__ __VA_OPT__(, ).hasValue = false},
+#include "app/preferences/settings_table_rows.inc"
+#undef KESTRUP_SETTING
+#undef KESTRUP_KEY
+};
+
+QString ruleName(QLatin1StringView key, bool asText) {
+    QString base(key);
+    if (base.endsWith(QLatin1String("Pref")))
+        base.chop(4);
+    if (!base.isEmpty())
+        base[0] = base.at(0).toLower();
+    return base + (asText ? QLatin1String("TextValue") : QLatin1String("Value"));
+}
 
 } // namespace
 
 std::span<const SettingDefinition> settingsTable() {
     return kSettings;
+}
+
+const SettingDefinition& settingDefinition(SettingId id) {
+    return kSettings[static_cast<std::size_t>(id)];
 }
 
 const SettingDefinition* findSetting(QStringView key) {
@@ -425,6 +143,161 @@ const SettingDefinition* findSetting(QStringView key) {
         return rows;
     }();
     return index.value(key.toString(), nullptr);
+}
+
+QString settingTypeName(SettingType type) {
+    switch (type) {
+    case SettingType::boolean:
+        return QStringLiteral("Bool");
+    case SettingType::integer:
+        return QStringLiteral("Int");
+    case SettingType::real:
+        return QStringLiteral("Double");
+    case SettingType::string:
+        return QStringLiteral("String");
+    case SettingType::stringList:
+    case SettingType::areaModes:
+        return QStringLiteral("string list");
+    case SettingType::boolList:
+        return QStringLiteral("Bool list");
+    case SettingType::tagFilter:
+        return QStringLiteral("Int list");
+    case SettingType::tagFilters:
+        return QStringLiteral("list of Int lists");
+    case SettingType::finderReplacementApps:
+    case SettingType::dropShelfFolderMonitors:
+    case SettingType::dropZones:
+    case SettingType::areaMonitors:
+    case SettingType::data:
+        return QStringLiteral("data (JSON)");
+    case SettingType::dictionary:
+        return QStringLiteral("dictionary");
+    case SettingType::shortcut:
+        return QStringLiteral("shortcut");
+    }
+    return {};
+}
+
+QVariant staticDefaultValue(const SettingDefinition& row) {
+    const SettingDefault& value = row.defaultValue;
+    switch (value.form) {
+    case SettingDefault::Form::none:
+    case SettingDefault::Form::derived:
+        return {};
+    case SettingDefault::Form::boolean:
+        return value.boolean;
+    case SettingDefault::Form::integer:
+        if (row.type == SettingType::real)
+            return static_cast<double>(value.integer);
+        return static_cast<qlonglong>(value.integer);
+    case SettingDefault::Form::real:
+        return value.real;
+    case SettingDefault::Form::text:
+        return QString::fromUtf8(value.text);
+    case SettingDefault::Form::texts: {
+        QStringList list;
+        for (const char* text : value.texts)
+            list.append(QString::fromUtf8(text));
+        return list;
+    }
+    case SettingDefault::Form::bools: {
+        QVariantList list;
+        for (bool flag : value.bools)
+            list.append(flag);
+        return list;
+    }
+    }
+    return {};
+}
+
+QStringList acceptedValues(const SettingDefinition& row) {
+    QStringList values;
+    for (const char* text : row.acceptedValues)
+        values.append(QString::fromUtf8(text));
+    return values;
+}
+
+QStringList storePropertyNames(const SettingDefinition& row) {
+    switch (row.property.naming) {
+    case StoreProperty::Naming::rule:
+        return {ruleName(row.key.view(), false)};
+    case StoreProperty::Naming::text:
+        return {ruleName(row.key.view(), true)};
+    case StoreProperty::Naming::named: {
+        QStringList names{QString::fromLatin1(row.property.name)};
+        if (row.property.secondName)
+            names.append(QString::fromLatin1(row.property.secondName));
+        return names;
+    }
+    case StoreProperty::Naming::none:
+        return {};
+    }
+    return {};
+}
+
+QString storePropertyName(const SettingDefinition& row) {
+    const QStringList names = storePropertyNames(row);
+    return names.isEmpty() ? QString() : names.first();
+}
+
+QString storePropertyName(QStringView key) {
+    const SettingDefinition* row = findSetting(key);
+    return row ? storePropertyName(*row) : QString();
+}
+
+const SettingDefinition* findSettingByStoreProperty(QStringView property) {
+    static const QHash<QString, const SettingDefinition*> index = [] {
+        QHash<QString, const SettingDefinition*> rows;
+        for (const SettingDefinition& row : kSettings) {
+            for (const QString& name : storePropertyNames(row))
+                rows.insert(name, &row);
+        }
+        return rows;
+    }();
+    return index.value(property.toString(), nullptr);
+}
+
+QList<const SettingDefinition*> settingsOfType(SettingType type) {
+    QList<const SettingDefinition*> rows;
+    for (const SettingDefinition& row : kSettings) {
+        if (row.type == type)
+            rows.append(&row);
+    }
+    return rows;
+}
+
+QStringList settingKeysOfType(SettingType type) {
+    QStringList keys;
+    for (const SettingDefinition* row : settingsOfType(type))
+        keys.append(row->key.toString());
+    return keys;
+}
+
+QStringList userDefaultsKeys() {
+    QStringList keys;
+    for (const SettingDefinition& row : kSettings) {
+        if (row.storage == SettingStorage::userDefaults)
+            keys.append(row.key.toString());
+    }
+    return keys;
+}
+
+QStringList keysWithValues() {
+    QStringList keys;
+    for (const SettingDefinition& row : kSettings) {
+        if (row.hasValue)
+            keys.append(row.key.toString());
+    }
+    return keys;
+}
+
+QStringList keysWithStoreProperties() {
+    QStringList keys;
+    for (const SettingDefinition& row : kSettings) {
+        if (row.property.naming != StoreProperty::Naming::none)
+            keys.append(row.key.toString());
+    }
+    return keys;
 }
 
 } // namespace kestrup

@@ -1,0 +1,32 @@
+#include "app/preferences/note_opening.h"
+
+#include "app/foundation/log.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/workspace/workspace.h"
+
+namespace kestrup {
+
+void openNoteWithCustomApp(const QUrl& noteURL, const QUrl& applicationURL) {
+    Workspace::shared().openURLs(
+        {noteURL}, applicationURL, [noteURL, applicationURL](const Workspace::OpenResult& result) {
+            handleCustomNoteAppOpenResult(result.m_application, result.m_error, applicationURL, noteURL);
+        });
+}
+
+void handleCustomNoteAppOpenResult(const std::optional<QString>& openedApplication,
+                                   const std::optional<QString>& error, const QUrl& applicationURL,
+                                   const QUrl& noteURL) {
+    Q_UNUSED(openedApplication);
+    if (!error)
+        return;
+    logMessage(QStringLiteral("Error: opening Kestrup note with custom app ") + applicationURL.fileName() +
+                   QStringLiteral(": ") + *error,
+               LogMessageType::error);
+    dispatch::concurrent([noteURL]() { openURLWithDefaultApp(noteURL); });
+}
+
+void openURLWithDefaultApp(const QUrl& url) {
+    Workspace::shared().openURL(url);
+}
+
+} // namespace kestrup

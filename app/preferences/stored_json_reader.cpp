@@ -1,0 +1,157 @@
+#include "app/preferences/stored_json_reader.h"
+
+#include <cmath>
+
+namespace kestrup {
+
+QJsonValue JsonMemberReader::present(const QString& member) const {
+    const QJsonValue value = m_object.value(member);
+    if (value.isNull())
+        return QJsonValue(QJsonValue::Undefined);
+    return value;
+}
+
+QJsonValue JsonMemberReader::required(const QString& member) {
+    if (!m_ok)
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonValue value = present(member);
+    if (value.isUndefined())
+        fail(member, QStringLiteral("missing"));
+    return value;
+}
+
+QString JsonMemberReader::text(const QString& member) {
+    const QJsonValue value = required(member);
+    if (!m_ok)
+        return {};
+    if (!value.isString()) {
+        wrongType(member);
+        return {};
+    }
+    return value.toString();
+}
+
+std::optional<QString> JsonMemberReader::optionalText(const QString& member) {
+    const QJsonValue value = present(member);
+    if (value.isUndefined())
+        return std::nullopt;
+    if (!value.isString()) {
+        wrongType(member);
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+bool JsonMemberReader::flag(const QString& member) {
+    const QJsonValue value = required(member);
+    if (!m_ok)
+        return false;
+    if (!value.isBool()) {
+        wrongType(member);
+        return false;
+    }
+    return value.toBool();
+}
+
+bool JsonMemberReader::optionalFlag(const QString& member, bool fallback) {
+    const QJsonValue value = present(member);
+    if (value.isUndefined())
+        return fallback;
+    if (!value.isBool()) {
+        wrongType(member);
+        return fallback;
+    }
+    return value.toBool();
+}
+
+namespace {
+
+// A JSON number as a whole 64-bit number; "465.0" counts, "465.5", 1e300 and
+// text do not.
+std::optional<qint64> wholeNumber(const QJsonValue& value) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant number = value.toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    const double real = value.toDouble();
+    // 2^63 itself does not fit; every double below it that is whole does.
+    if (!std::isfinite(real) || real != std::trunc(real) || real >= 9223372036854775808.0 ||
+        real < -9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(real);
+}
+
+} // namespace
+
+qint64 JsonMemberReader::integer(const QString& member) {
+    const QJsonValue value = required(member);
+    if (!m_ok)
+        return 0;
+    const std::optional<qint64> number = wholeNumber(value);
+    if (!number) {
+        wrongType(member);
+        return 0;
+    }
+    return *number;
+}
+
+std::optional<qint64> JsonMemberReader::optionalInteger(const QString& member) {
+    const QJsonValue value = present(member);
+    if (value.isUndefined())
+        return std::nullopt;
+    const std::optional<qint64> number = wholeNumber(value);
+    if (!number)
+        wrongType(member);
+    return number;
+}
+
+namespace {
+
+std::optional<QStringList> stringArray(const QJsonValue& value) {
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList result;
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isString())
+            return std::nullopt;
+        result.append(element.toString());
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList JsonMemberReader::texts(const QString& member) {
+    const QJsonValue value = required(member);
+    if (!m_ok)
+        return {};
+    std::optional<QStringList> list = stringArray(value);
+    if (!list) {
+        wrongType(member);
+        return {};
+    }
+    return *list;
+}
+
+QStringList JsonMemberReader::optionalTexts(const QString& member, const QStringList& fallback) {
+    const QJsonValue value = present(member);
+    if (value.isUndefined())
+        return fallback;
+    std::optional<QStringList> list = stringArray(value);
+    if (!list) {
+        wrongType(member);
+        return fallback;
+    }
+    return *list;
+}
+
+void JsonMemberReader::fail(const QString& member, const QString& message) {
+    if (!m_ok)
+        return;
+    m_ok = false;
+    if (m_error)
+        *m_error = {m_path.isEmpty() ? member : m_path + QLatin1Char('.') + member, message};
+}
+
+} // namespace kestrup

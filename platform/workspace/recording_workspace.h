@@ -1,0 +1,62 @@
+#pragma once
+
+// A workspace for tests: it opens nothing and records every request, and can
+// be told to fail. Install it with Workspace::setSharedForTesting. Thread-safe,
+// since the program opens files from background queues.
+
+#include "platform/workspace/workspace.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+namespace kestrup {
+
+class RecordingWorkspace : public Workspace {
+public:
+    struct OpenWithRequest {
+        QList<QUrl> m_urls;
+        QUrl m_applicationURL;
+    };
+
+    // Installs itself as the shared workspace; `uninstall` or the destructor
+    // puts the desktop's back.
+    void install();
+    void uninstall();
+    ~RecordingWorkspace() override;
+
+    bool openURL(const QUrl& url) override;
+    void openURLs(const QList<QUrl>& urls, const QUrl& applicationURL, OpenCompletion completion) override;
+    void activateFileViewerSelectingURLs(const QList<QUrl>& urls) override;
+    TrashResult recycleURL(const QUrl& url) override;
+
+    // --- what was asked ---------------------------------------------------------
+    QList<QUrl> openedURLs() const;
+    QList<OpenWithRequest> openWithRequests() const;
+    QList<QList<QUrl>> revealedURLs() const;
+    QList<QUrl> recycledURLs() const;
+
+    // --- answers ------------------------------------------------------------------
+    // Opening with this application fails with `error`.
+    void failApplication(const QUrl& applicationURL, const QString& error);
+    // Opening this address with its default application fails.
+    void failDefaultOpen(const QUrl& url);
+    // Moving this item to the Trash fails.
+    void failRecycle(const QUrl& url);
+
+private:
+    mutable QMutex m_mutex;
+    bool m_installed = false;
+    QList<QUrl> m_opened;
+    QList<OpenWithRequest> m_openWith;
+    QList<QList<QUrl>> m_revealed;
+    QList<QUrl> m_recycled;
+    QHash<QUrl, QString> m_failingApplications;
+    QSet<QUrl> m_failingOpens;
+    QSet<QUrl> m_failingRecycles;
+};
+
+} // namespace kestrup
