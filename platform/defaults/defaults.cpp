@@ -663,6 +663,11 @@ void Defaults::set(const QString& key, const QVariant& value) {
     }
     {
         QMutexLocker lock(&m_mutex);
+        // Writing back what is already there (the settings loader does so on
+        // every pass) changes nothing and is not worth a save.
+        const auto existing = m_values.constFind(key);
+        if (existing != m_values.cend() && existing->metaType() == stored->metaType() && *existing == *stored)
+            return;
         m_values.insert(key, *stored);
         m_pendingKeys.insert(key);
     }

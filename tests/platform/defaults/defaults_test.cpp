@@ -310,6 +310,26 @@ TEST_F(DefaultsTest, ABurstOfChangesIsWrittenOnceOnTheNextTurn) {
               (QVariantMap{{QStringLiteral("a"), qint64(3)}, {QStringLiteral("c"), QStringLiteral("x")}}));
 }
 
+TEST_F(DefaultsTest, SettingTheSameValueAgainWritesNothingButAnotherTypeDoes) {
+    Defaults& d = Defaults::standard();
+    d.set(QStringLiteral("a"), qint64(1));
+    d.set(QStringLiteral("list"), QVariantList{QStringLiteral("x"), true});
+    ASSERT_TRUE(d.flush());
+    ASSERT_EQ(d.writeCount(), 1u);
+
+    d.set(QStringLiteral("a"), qint64(1));
+    d.set(QStringLiteral("list"), QVariantList{QStringLiteral("x"), true});
+    EXPECT_FALSE(d.hasUnsavedChanges());
+    test::processEvents();
+    EXPECT_EQ(d.writeCount(), 1u);
+
+    // 1 and true compare equal as variants, but the stored type must change.
+    d.set(QStringLiteral("a"), true);
+    EXPECT_TRUE(d.hasUnsavedChanges());
+    test::processEvents();
+    EXPECT_EQ(onDisk(d.domain()).value(QStringLiteral("a")).metaType(), QMetaType::fromType<bool>());
+}
+
 TEST_F(DefaultsTest, FlushWritesAtOnceAndTheScheduledSaveThenHasNothingToDo) {
     Defaults& d = Defaults::standard();
     d.set(QStringLiteral("a"), true);

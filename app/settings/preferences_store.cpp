@@ -1,0 +1,229 @@
+#include "app/settings/preferences_store.h"
+
+#include "app/preferences/setting_normalizers.h"
+#include "app/preferences/setting_value_helpers.h"
+#include "app/preferences/setting_values.h"
+#include "app/preferences/settings_table.h"
+#include "platform/defaults/defaults.h"
+
+namespace kestrup {
+
+namespace {
+
+const QString kTextMark = QStringLiteral("Text");
+
+QString joinedLines(const QStringList& list) {
+    return list.join(QLatin1Char('\n'));
+}
+
+QString pathOf(const QUrl& url) {
+    return url.isEmpty() ? QString() : url.toLocalFile();
+}
+
+} // namespace
+
+PreferencesStore& PreferencesStore::shared() {
+    // Made once, on first use, and kept for the life of the process.
+    static PreferencesStore* store = new PreferencesStore(SettingsServices::defaults());
+    return *store;
+}
+
+PreferencesStore::PreferencesStore(SettingsServices services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {
+    construct();
+}
+
+PreferencesStore::~PreferencesStore() {
+    // Pending debounced announcements die with the store.
+    m_shelfChromeTintPreferencesChangedWorkItem.cancel();
+    m_filesShelfDropZonesPreferencesChangedWorkItem.cancel();
+    m_settingsProfileStatusClearWorkItem.cancel();
+}
+
+// --- published properties -------------------------------------------------------
+
+QVariant PreferencesStore::publishedValue(const QString& name) const {
+    return m_published.value(name);
+}
+
+void PreferencesStore::setPublishedValue(const QString& name, const QVariant& value) {
+    Q_EMIT publishedValueWillChange(name);
+    m_published.insert(name, value);
+    Q_EMIT publishedValueChanged(name, value);
+}
+
+void PreferencesStore::setPublishedValueIfChanged(const QString& name, const QVariant& value) {
+    const auto it = m_published.constFind(name);
+    if (it != m_published.constEnd() && *it == value)
+        return;
+    setPublishedValue(name, value);
+}
+
+std::optional<QString> PreferencesStore::selectedScreenName() const {
+    const QVariant value = publishedValue(QStringLiteral("selectedScreenName"));
+    return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// Every property that mirrors a setting takes the setting's process-wide
+// value, in table order. Lists edited as text show their entries one a line,
+// area-mode lists their raw names. The stored screen name is not shown as it
+// is: its property is the name of the screen it resolves to, set by the
+// caller.
+void PreferencesStore::publishFromSettingValues() {
+    SettingValues& v = settingValues();
+    for (SettingValueBase* value : allSettingValues()) {
+        const SettingDefinition& row = value->definition();
+        if (value == &v.defaultScreenName)
+            continue;
+        const QStringList names = storePropertyNames(row);
+        if (names.isEmpty())
+            continue;
+        if (value == &v.screenshotsShelfPrimaryAreaModesPref ||
+            value == &v.screenshotsShelfSecondaryAreaModesPref) {
+            const auto& modes = static_cast<SettingValue<QList<ScreenshotsShelfAreaMode>>&>(*value);
+            for (const QString& name : names)
+                setPublishedValue(name, areaModeRawValues(modes.get()));
+            continue;
+        }
+        const QVariant shown = value->variant();
+        for (const QString& name : names) {
+            if (row.type == SettingType::stringList && name.contains(kTextMark))
+                setPublishedValue(name, joinedLines(shown.toStringList()));
+            else
+                setPublishedValue(name, shown);
+        }
+    }
+}
+
+void PreferencesStore::publishSettingsProfileState() {
+    setPublishedValue(QStringLiteral("newSettingsProfileName"), QString());
+    setPublishedValue(QStringLiteral("newSettingsProfileIconName"), QStringLiteral("slider.horizontal.3"));
+    setPublishedValue(QStringLiteral("renamingSettingsProfileID"), QVariant());
+    setPublishedValue(QStringLiteral("renamingSettingsProfileName"), QString());
+    setPublishedValue(QStringLiteral("settingsProfileStatusMessage"), QString());
+}
+
+// The folder choices as stored (with their defaults) and the folders they
+// resolved to, the application theme and the shelf edge shown.
+void PreferencesStore::publishFoldersAndChoices() {
+    SettingValues& v = settingValues();
+    const Defaults& defaults = Defaults::standard();
+    const auto storedText = [&](QLatin1StringView key) { return defaults.stringForKey(QString(key)); };
+    setPublishedValue(QStringLiteral("appThemeValue"),
+                      storedText(settingkeys::AppTheme).value_or(QStringLiteral("System")));
+    setPublishedValue(QStringLiteral("filesDirectorySelectionValue"),
+                      storedText(settingkeys::filesDirectory).value_or(QStringLiteral("Downloads")));
+    setPublishedValue(QStringLiteral("filesDirectoryPath"), pathOf(v.filesFolderURL.get()));
+    const QString notesChoice = storedText(settingkeys::notesDirectory).value_or(QString());
+    setPublishedValue(QStringLiteral("notesDirectorySelectionValue"),
+                      notesChoice.isEmpty() ? QStringLiteral("Default") : notesChoice);
+    setPublishedValue(QStringLiteral("notesDirectoryPath"), pathOf(v.notesFolderURL.get()));
+    setPublishedValue(QStringLiteral("filesMonitorDirectorySelectionValue"),
+                      storedText(settingkeys::filesMonitorDirectory).value_or(QStringLiteral("Downloads")));
+    setPublishedValue(QStringLiteral("filesMonitorDirectoryPath"), pathOf(v.filesMonitorFolderURL.get()));
+    setPublishedValue(QStringLiteral("screenshotsDirectorySelectionValue"),
+                      storedText(settingkeys::screenshotsDirectory).value_or(QStringLiteral("Desktop")));
+    setPublishedValue(QStringLiteral("screenshotsDirectoryPath"), pathOf(v.screenshotsFolderURL.get()));
+    setPublishedValue(QStringLiteral("screenshotsSmartFolderPathValue"),
+                      pathOf(v.screenshotsSmartFolderURL.get()));
+    setPublishedValue(QStringLiteral("downloadsDirectorySelectionValue"),
+                      storedText(settingkeys::downloadsDirectory).value_or(QStringLiteral("Downloads")));
+    setPublishedValue(QStringLiteral("downloadsDirectoryPath"), pathOf(v.downloadsFolderURL.get()));
+    setPublishedValue(QStringLiteral("downloadsSmartFolderPathValue"),
+                      pathOf(v.downloadsSmartFolderURL.get()));
+    setPublishedValue(
+        QStringLiteral("temporaryDropShelvesScreenshotsDirectoryPathValue"),
+        dropShelfScreenshotsFolderPath(storedText(settingkeys::temporaryDropShelvesScreenshotsDirectory),
+                                       v.temporaryDropShelvesScreenshotsDirectory.get()));
+    setPublishedValue(
+        QStringLiteral("temporaryDropShelvesDownloadsDirectoryPathValue"),
+        dropShelfDownloadsFolderPath(storedText(settingkeys::temporaryDropShelvesDownloadsDirectory),
+                                     v.temporaryDropShelvesDownloadsDirectory.get()));
+    setPublishedValue(storePropertyName(v.kestrupShelfEdgePref.definition()),
+                      v.kestrupShelfEdgeModePref.get() == QLatin1String("Automatic")
+                          ? QStringLiteral("Automatic")
+                          : v.kestrupShelfEdgePref.get());
+}
+
+// --- construction -------------------------------------------------------------------
+
+void PreferencesStore::construct() {
+    SettingValues& v = settingValues();
+    const Defaults& defaults = Defaults::standard();
+
+    // 1. Transient state of the settings window.
+    setPublishedValue(QStringLiteral("availableSettingsBackups"), QVariantList());
+    setPublishedValue(QStringLiteral("isScanningSettingsBackups"), false);
+    setPublishedValue(QStringLiteral("settingsBackupFolderError"), QVariant());
+    m_settingsBackupScanGeneration = 0;
+    m_shelfChromeTintPreferencesChangedWorkItem = {};
+    m_filesShelfDropZonesPreferencesChangedWorkItem = {};
+    m_preferencesChangedBatchDepth = 0;
+    m_hasPendingPreferencesChangedNotification = false;
+    m_shouldDispatchPendingPreferencesChangedAsync = false;
+    m_isApplyingSettingsProfile = false;
+    m_isAutoSavingActiveSettingsProfile = false;
+    setPublishedValue(QStringLiteral("selectedSection"), 0); // the General section
+    setPublishedValue(QStringLiteral("preferencesSaveOnCloseInProgressValue"), false);
+    setPublishedValue(QStringLiteral("filesShelfDropZonesHasPendingDraftChangesValue"), false);
+    setPublishedValue(QStringLiteral("filesShelfDragDropAreasHasPendingDraftChangesValue"), false);
+
+    // 2. Every setting property from its process-wide value.
+    publishFromSettingValues();
+
+    // 3. and 4. Read directly from the user defaults, and derived.
+    publishFoldersAndChoices();
+    setPublishedValue(storePropertyName(v.screenshotsShelfApplicationsPref.definition()),
+                      defaults.stringArrayForKey(QString(settingkeys::screenshotsShelfApplicationsPref))
+                          .value_or(QStringList()));
+    setPublishedValue(storePropertyName(v.downloadsShelfApplicationsPref.definition()),
+                      defaults.stringArrayForKey(QString(settingkeys::downloadsShelfApplicationsPref))
+                          .value_or(QStringList()));
+    const QVariant multiplier = defaults.object(QString(settingkeys::previewSizeMultiplierPref));
+    setPublishedValue(storePropertyName(v.previewSizeMultiplierPref.definition()),
+                      takeAsDouble(multiplier).value_or(v.previewSizeMultiplierPref.get()));
+    const std::optional<QString> screenName = resolvedDefaultScreenName();
+    setPublishedValue(QStringLiteral("selectedScreenName"), screenName ? QVariant(*screenName) : QVariant());
+    if (m_services.m_dropShelfSummaries) {
+        setPublishedValue(QStringLiteral("recentDropShelfSummariesValue"),
+                          m_services.m_dropShelfSummaries->recentDropShelfSummaries());
+        setPublishedValue(QStringLiteral("savedDropShelfSummariesValue"),
+                          m_services.m_dropShelfSummaries->savedDropShelfSummaries());
+        setPublishedValue(QStringLiteral("savedDestinationGridShelfSummariesValue"),
+                          m_services.m_dropShelfSummaries->savedDestinationGridShelfSummaries());
+    }
+
+    // 5. Clamped (nothing is written back).
+    for (SettingValue<double>* value :
+         {&v.shelfUtilityButtonScalePercentPref, &v.shelfFilenameFontSizePref,
+          &v.shelfFilenameAlphaPercentPref, &v.filesShelfBottomIconSpacingPercentPref,
+          &v.filesShelfVerticalIconSpacingPercentPref, &v.shelfChromeTintAlphaPercentPref,
+          &v.shelfEmptyStateAlphaMultiplierPercentPref})
+        setPublishedValue(storePropertyName(value->definition()), value->normalized(value->get()));
+    setPublishedValue(storePropertyName(v.shelfFilenameFontWeightPref.definition()),
+                      normalizedFilenameFontWeight(v.shelfFilenameFontWeightPref.get()));
+
+    // 6. Fixed values.
+    setSettingsProfiles({});
+    setActiveSettingsProfileID(std::nullopt);
+    publishSettingsProfileState();
+    m_settingsProfileStatusClearWorkItem = {};
+    setPublishedValue(QStringLiteral("dockMagnificationEnabled"), false);
+    setPublishedValue(QStringLiteral("dockHidingEnabled"), false);
+    setPublishedValue(QStringLiteral("screenshotPreviewEnabled"), true);
+    setPublishedValue(QStringLiteral("ignoredSystemApps"), QStringList());
+    setPublishedValue(QStringLiteral("fullScreenApps"), QStringList());
+    setPublishedValue(QStringLiteral("ignoredSystemAppsText"), QString());
+    setPublishedValue(QStringLiteral("fullScreenAppsText"), QString());
+    setPublishedValue(QStringLiteral("isClopAppInstalled"), false);
+
+    // 7. to 11.
+    m_isLoading = false;
+    loadSettingsProfiles();
+    loadFromUserDefaults();
+    probeDockAndScreenshotSettings();
+    probeDockAutoHideTiming();
+    refreshSystemAppNames(false);
+}
+
+} // namespace kestrup

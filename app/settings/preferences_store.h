@@ -1,0 +1,206 @@
+#pragma once
+
+// The program's one observable model of its settings. The settings window
+// binds to its published properties; setters keep each setting's published
+// property, process-wide value (setting_values.h) and user-defaults key in
+// step and announce the change with one process-wide notification,
+// "PreferencesChanged", batched while several settings change together.
+//
+// The published properties are data: one entry per property name, most of
+// them named after a row of the settings table, so the store never spells a
+// setting twice. Observers connect to `publishedValueChanged`.
+//
+// The class spans several source files, one per topic:
+//   preferences_store.cpp               shared instance, published values, construction
+//   preferences_store_announcements.cpp change announcement, batches, debounces, profile auto-save
+//   preferences_store_loader.cpp        the pass that re-reads every setting
+//   preferences_store_profiles.cpp      the stored settings profiles
+//   preferences_store_shelf_sizes.cpp   the per-orientation shelf sizes
+//   preferences_store_files_shelf.cpp   the Files shelf's folder monitor mirror
+//   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
+//   preferences_store_system.cpp        screens, Dock probes, system application names
+//
+// Everything runs on the main thread.
+
+#include "app/preferences/settings_profile.h"
+#include "app/settings/settings_services.h"
+#include "platform/dispatch/dispatch.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace kestrup {
+
+class Defaults;
+struct FilesShelfAreaMonitorConfig;
+enum class ScreenshotsShelfAreaMode;
+
+inline constexpr char preferencesChangedNotification[] = "PreferencesChanged";
+
+class PreferencesStore : public QObject {
+    Q_OBJECT
+
+public:
+    // The one store of the program, created on first use with the services
+    // the program runs with; it lives until the process ends.
+    static PreferencesStore& shared();
+
+    // Builds a store (the construction runs the loader). Tests build their
+    // own with fakes; the program only ever uses `shared`.
+    explicit PreferencesStore(SettingsServices services, QObject* parent = nullptr);
+    ~PreferencesStore() override;
+
+    const SettingsServices& services() const { return m_services; }
+
+    // --- published properties ------------------------------------------------
+
+    // The property's value; invalid for a name the store does not publish.
+    QVariant publishedValue(const QString& name) const;
+    bool hasPublishedValue(const QString& name) const { return m_published.contains(name); }
+    const QVariantMap& publishedValues() const { return m_published; }
+    // Tells observers, then sets the property.
+    void setPublishedValue(const QString& name, const QVariant& value);
+    // Sets it only when it differs (the background probes do this).
+    void setPublishedValueIfChanged(const QString& name, const QVariant& value);
+
+    // Typed views of the properties the code itself reads.
+    bool publishedBool(const QString& name) const { return publishedValue(name).toBool(); }
+    qint64 publishedInt(const QString& name) const { return publishedValue(name).toLongLong(); }
+    double publishedDouble(const QString& name) const { return publishedValue(name).toDouble(); }
+    QString publishedString(const QString& name) const { return publishedValue(name).toString(); }
+    QStringList publishedStringList(const QString& name) const { return publishedValue(name).toStringList(); }
+    std::optional<QString> selectedScreenName() const;
+    bool isClopAppInstalled() const { return publishedBool(QStringLiteral("isClopAppInstalled")); }
+
+    // --- state ------------------------------------------------------------------
+
+    // True exactly while the loader runs.
+    bool isLoading() const { return m_isLoading; }
+    bool isApplyingSettingsProfile() const { return m_isApplyingSettingsProfile; }
+    int preferencesChangedBatchDepth() const { return m_preferencesChangedBatchDepth; }
+    bool hasPendingPreferencesChangedNotification() const {
+        return m_hasPendingPreferencesChangedNotification;
+    }
+    bool shouldDispatchPendingPreferencesChangedAsync() const {
+        return m_shouldDispatchPendingPreferencesChangedAsync;
+    }
+
+    // --- change announcement ----------------------------------------------------
+
+    // Announces that settings changed, or, inside a batch, records that an
+    // announcement is owed.
+    void postPreferencesChanged();
+    // Runs `body` as one change batch: however many announcements it asks
+    // for, the outermost batch delivers at most one, on the main queue when
+    // any batch asked for `async`.
+    void performPreferencesChangeBatch(bool async, const std::function<void()>& body);
+    // The two debounced announcements.
+    enum class DebouncedAnnouncement { shelfChromeTint, filesShelfDropZones };
+    // Announces once after `delaySeconds`, replacing an announcement still
+    // pending in the same slot.
+    void schedulePreferencesChangedAfterDelay(DebouncedAnnouncement slot, double delaySeconds);
+    bool hasPendingDebouncedAnnouncement(DebouncedAnnouncement slot) const;
+    static constexpr double shelfChromeTintPreferencesChangedDebounceSeconds = 0.08;
+    static constexpr double filesShelfDropZonesPreferencesChangedDebounceSeconds = 0.22;
+    // Writes the current values into the active profile when they differ.
+    void autoSaveActiveSettingsProfile();
+
+    // --- the loader ----------------------------------------------------------------
+
+    // Brings every setting back in step with the user defaults. Announces nothing.
+    void loadFromUserDefaults();
+
+    // --- settings profiles -----------------------------------------------------------
+
+    const QList<SettingsProfile>& settingsProfiles() const { return m_settingsProfiles; }
+    std::optional<QUuid> activeSettingsProfileID() const { return m_activeSettingsProfileID; }
+    void setSettingsProfiles(const QList<SettingsProfile>& profiles);
+    void setActiveSettingsProfileID(const std::optional<QUuid>& id);
+    void loadSettingsProfiles();
+    void saveSettingsProfiles();
+    std::optional<SettingsProfile> activeSettingsProfile() const;
+    std::optional<QUuid> previousActiveSettingsProfileID() const;
+    void storePreviousActiveSettingsProfileID(const std::optional<QUuid>& id);
+    std::optional<QUuid> settingsProfileExternalDisplayFallbackID() const;
+    void storeSettingsProfileExternalDisplayFallbackID(const std::optional<QUuid>& id);
+    std::optional<QMap<QString, SettingsProfileValue>> captureCurrentSettingsProfileValues() const;
+    bool activeSettingsProfileHasUnsavedChanges() const;
+
+    // --- shelf sizes, areas and screens ------------------------------------------------
+
+    // Reads the per-orientation sizes of both shelves for `side` into their
+    // values and published properties. Writes and announces nothing.
+    void reloadOrientationDependentShelfSizes(const QString& side);
+    // Mirrors the first area's monitor into the single folder-monitor
+    // settings (values, properties, keys). Announces nothing.
+    void syncFilesMonitorFromAreaConfigs(const QList<FilesShelfAreaMonitorConfig>& configs,
+                                         const std::optional<QList<bool>>& activeFlags);
+    // Writes both areas' source lists and their first modes. Announces nothing.
+    void applyScreenshotsShelfAreaModes(const QList<ScreenshotsShelfAreaMode>& primary,
+                                        const QList<ScreenshotsShelfAreaMode>& secondary);
+    // Turns on the first area's automatic deletion (30 days) the first time
+    // the clipboard history is shown; true when it did so now.
+    bool applyClipboardHistoryAutoDeleteDefaultsIfNeeded(bool announce);
+    // The stored screen name resolved to a connected screen's name.
+    std::optional<QString> resolvedDefaultScreenName() const;
+
+    // --- system probes ------------------------------------------------------------------
+
+    void probeDockAndScreenshotSettings();
+    void probeDockAutoHideTiming();
+    // Whether a probe has not reported back yet.
+    bool hasPendingProbes() const { return m_pendingProbes > 0; }
+    void refreshSystemAppNames(bool showAlert);
+
+Q_SIGNALS:
+    // Emitted before and after a published property is set.
+    void publishedValueWillChange(const QString& name);
+    void publishedValueChanged(const QString& name, const QVariant& value);
+    void settingsProfilesChanged();
+    void activeSettingsProfileIDChanged();
+    // The full-screen applications were found while an alert was asked for.
+    void fullScreenAppsAlertRequested(const QStringList& names);
+
+private:
+    void construct();
+    void publishFromSettingValues();
+    void publishFoldersAndChoices();
+    void publishSelectedScreenFromLoader();
+    void publishSettingsProfileState();
+    dispatch::WorkItem& workItem(DebouncedAnnouncement slot);
+    void deliverPreferencesChanged();
+
+    SettingsServices m_services;
+    QVariantMap m_published;
+
+    // Plain fields of the construction, in its order.
+    qint64 m_settingsBackupScanGeneration = 0;
+    dispatch::WorkItem m_shelfChromeTintPreferencesChangedWorkItem;
+    dispatch::WorkItem m_filesShelfDropZonesPreferencesChangedWorkItem;
+    int m_preferencesChangedBatchDepth = 0;
+    bool m_hasPendingPreferencesChangedNotification = false;
+    bool m_shouldDispatchPendingPreferencesChangedAsync = false;
+    bool m_isApplyingSettingsProfile = false;
+    bool m_isAutoSavingActiveSettingsProfile = false;
+    dispatch::WorkItem m_settingsProfileStatusClearWorkItem;
+    bool m_isLoading = false;
+    int m_pendingProbes = 0;
+
+    QList<SettingsProfile> m_settingsProfiles;
+    std::optional<QUuid> m_activeSettingsProfileID;
+};
+
+// One line per value ("key=" and its comparison text), sorted and joined with
+// line feeds: two sets of values differ exactly when their texts differ.
+QString settingsProfileValuesFingerprint(const QMap<QString, SettingsProfileValue>& values);
+
+} // namespace kestrup

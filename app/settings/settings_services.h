@@ -1,0 +1,143 @@
+#pragma once
+
+// What the settings store asks of the rest of the program: the screens, the
+// shelf windows, the Dock's settings, the full-screen applications, the drop
+// shelves, the Clipboard History folder, the value capture of settings
+// profiles, the optimiser, the Secret Service and the login registration. Each is an
+// interface with a plain default, so the store runs (and tests run it) before
+// the parts that own these things exist; their owners install the real ones.
+
+#include "app/preferences/ai_workflow_settings.h"
+#include "app/preferences/settings_profile.h"
+
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kestrup {
+
+class LaunchAtLogin;
+
+// One connected screen as the settings see it; frames in logical points.
+struct SettingsScreen {
+    QString m_localizedName;
+    QRectF m_frame;
+    QRectF m_visibleFrame;
+    std::optional<quint32> m_number;
+
+    QSizeF size() const { return m_frame.size(); }
+    bool operator==(const SettingsScreen& other) const = default;
+};
+
+// The screens, their names and the resolution of a stored screen name.
+class SettingsScreens {
+public:
+    virtual ~SettingsScreens() = default;
+    // The connected screens in the system's order.
+    virtual QList<SettingsScreen> screens() const = 0;
+    // The main screen, if any.
+    virtual std::optional<SettingsScreen> mainScreen() const = 0;
+    // The name under which a screen is shown and stored.
+    virtual QString screenDisplayName(const std::optional<SettingsScreen>& screen) const = 0;
+    // The screen a stored name stands for, or none.
+    virtual std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>& name) const = 0;
+};
+
+// The two docked shelves' windows.
+enum class ShelfWindowKind { files, screenshotsDownloads };
+
+struct ShelfWindowState {
+    bool m_visible = false;
+    std::optional<SettingsScreen> m_screen; // none when the window is on no screen
+    QRectF m_frame;
+};
+
+class ShelfWindows {
+public:
+    virtual ~ShelfWindows() = default;
+    // The windows of the shelf's controllers in the application's window
+    // order (controllers without a window left out).
+    virtual QList<ShelfWindowState> windows(ShelfWindowKind kind) const = 0;
+};
+
+// The Dock's own settings (its suite "com.apple.dock"): a value as stored,
+// invalid when absent.
+class DockSuiteReader {
+public:
+    virtual ~DockSuiteReader() = default;
+    virtual QVariant dockValue(const QString& key) const = 0;
+};
+
+// The names of the applications that show a full-screen window now.
+class FullScreenApplications {
+public:
+    virtual ~FullScreenApplications() = default;
+    virtual QStringList fullScreenAppNames() const = 0;
+};
+
+// The summaries of the drop shelves that the settings window lists. Until the
+// drop shelves exist they are opaque entries.
+class DropShelfSummaries {
+public:
+    virtual ~DropShelfSummaries() = default;
+    virtual QVariantList recentDropShelfSummaries() const = 0;
+    virtual QVariantList savedDropShelfSummaries() const = 0;
+    virtual QVariantList savedDestinationGridShelfSummaries() const = 0;
+};
+
+// Moves an older Clipboard History folder into the storage folder.
+class ClipboardHistoryFolderMigration {
+public:
+    virtual ~ClipboardHistoryFolderMigration() = default;
+    virtual void migrateClipboardHistoryFolder(const QUrl& filesFolder) = 0;
+};
+
+// The current value of every managed setting, as a profile keeps it; none
+// while the capture cannot be made, and then no profile is rewritten.
+class SettingsValueCapture {
+public:
+    virtual ~SettingsValueCapture() = default;
+    virtual std::optional<QMap<QString, SettingsProfileValue>>
+    captureCurrentSettingsProfileValues() const = 0;
+};
+
+// Whether the image optimiser is installed.
+class OptimiserBackEnd {
+public:
+    virtual ~OptimiserBackEnd() = default;
+    virtual bool isClopAppInstalled() const = 0;
+};
+
+struct SettingsServices {
+    std::shared_ptr<const SettingsScreens> m_screens;
+    std::shared_ptr<const ShelfWindows> m_shelfWindows;
+    std::shared_ptr<const DockSuiteReader> m_dockSuite;
+    std::shared_ptr<const FullScreenApplications> m_fullScreenApplications;
+    std::shared_ptr<const DropShelfSummaries> m_dropShelfSummaries;
+    std::shared_ptr<ClipboardHistoryFolderMigration> m_clipboardHistoryMigration;
+    std::shared_ptr<const SettingsValueCapture> m_valueCapture;
+    std::shared_ptr<const OptimiserBackEnd> m_optimiser;
+    // Not owned: the registration lives for the process.
+    LaunchAtLogin* m_launchAtLogin = nullptr;
+    // Reads the AI service's key (from the Secret Service).
+    std::function<AIWorkflowAPIKey()> m_loadAIWorkflowAPIKey;
+
+    // The services the program runs with until their owners install theirs:
+    // no screens, no shelf windows, the simulated "com.apple.dock" domain, no
+    // full-screen applications, no drop shelves, no folder migration, no
+    // value capture, no optimiser, the XDG autostart entry and the Secret
+    // Service.
+    static SettingsServices defaults();
+};
+
+} // namespace kestrup
