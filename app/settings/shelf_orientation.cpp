@@ -8,19 +8,10 @@
 
 namespace kestrup {
 
-namespace {
-
-// Where the Dock integration records the Dock's last known position ("bottom",
-// "left", "right" or "unknown"); the edge falls back to it while the Dock
-// cannot say.
-const QString kLastKnownDockPositionKey = QStringLiteral("lastKnownDockPositionPref");
-
-} // namespace
-
 QString currentShelfSide() {
     SettingValues& values = settingValues();
     const QString lastKnown =
-        Defaults::standard().stringForKey(kLastKnownDockPositionKey).value_or(QString());
+        Defaults::standard().stringForKey(settingkeys::lastKnownDockPositionPref).value_or(QString());
     return shelfEdgeNameForPosition(values.kestrupShelfEdgeModePref.get(), values.kestrupShelfEdgePref.get(),
                                     dockEdgeFromPreference(lastKnown));
 }

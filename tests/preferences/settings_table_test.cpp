@@ -491,8 +491,8 @@ TEST_F(SettingsTableTest, countsOfTheTablesByType) {
     EXPECT_EQ(counts.value("list of Int lists"), 1);
     // The whole table: those keys, the per-orientation keys, the keys of other
     // topics and the secret.
-    EXPECT_EQ(settingsTable().size(), 388u);
-    EXPECT_EQ(userDefaultsKeys().size(), 387);
+    EXPECT_EQ(settingsTable().size(), 389u);
+    EXPECT_EQ(userDefaultsKeys().size(), 388);
 }
 
 // A row's default must itself be an accepted value, or its normalisation
