@@ -33,36 +33,36 @@ struct Spec {
 
 // printf in the "C" locale, so that the decimal point is always '.', whatever
 // locale the process runs in; the caller then puts in the user's separator.
-template <typename... Args> QByteArray cFormat(const QByteArray& spec, Args... args) {
+template <typename... Args> QByteArray cFormat(const QByteArray& directive, Args... args) {
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const locale_t previous = cLocale ? uselocale(cLocale) : locale_t(nullptr);
-    const int size = std::snprintf(nullptr, 0, spec.constData(), args...);
+    const int size = std::snprintf(nullptr, 0, directive.constData(), args...);
     QByteArray out;
     if (size > 0) {
         out.resize(size);
-        std::snprintf(out.data(), size_t(size) + 1, spec.constData(), args...);
+        std::snprintf(out.data(), size_t(size) + 1, directive.constData(), args...);
     }
     if (cLocale)
         uselocale(previous);
     return out;
 }
 
-QByteArray cSpec(const Spec& spec, const char* lengthAndConversion) {
+QByteArray cSpec(const Spec& directive, const char* lengthAndConversion) {
     QByteArray out("%");
-    if (spec.leftAlign)
+    if (directive.leftAlign)
         out += '-';
-    if (spec.plus)
+    if (directive.plus)
         out += '+';
-    if (spec.space)
+    if (directive.space)
         out += ' ';
-    if (spec.alternate)
+    if (directive.alternate)
         out += '#';
-    if (spec.zeroPad)
+    if (directive.zeroPad)
         out += '0';
-    if (spec.width >= 0)
-        out += QByteArray::number(spec.width);
-    if (spec.precision >= 0)
-        out += '.' + QByteArray::number(spec.precision);
+    if (directive.width >= 0)
+        out += QByteArray::number(directive.width);
+    if (directive.precision >= 0)
+        out += '.' + QByteArray::number(directive.precision);
     out += lengthAndConversion;
     return out;
 }
@@ -124,10 +124,10 @@ QString describe(const QVariant& value) {
     return value.toString();
 }
 
-QString pad(QString text, const Spec& spec) {
-    if (spec.width > text.size()) {
-        const QString fill(spec.width - text.size(), QLatin1Char(' '));
-        text = spec.leftAlign ? text + fill : fill + text;
+QString pad(QString text, const Spec& directive) {
+    if (directive.width > text.size()) {
+        const QString fill(directive.width - text.size(), QLatin1Char(' '));
+        text = directive.leftAlign ? text + fill : fill + text;
     }
     return text;
 }
@@ -225,19 +225,19 @@ private:
         bool bad = false;
         const std::optional<int> index = position(i, &bad);
 
-        Spec spec;
+        Spec directive;
         for (;; ++i) {
             const QChar c = at(i);
             if (c == QLatin1Char('-'))
-                spec.leftAlign = true;
+                directive.leftAlign = true;
             else if (c == QLatin1Char('+'))
-                spec.plus = true;
+                directive.plus = true;
             else if (c == QLatin1Char(' '))
-                spec.space = true;
+                directive.space = true;
             else if (c == QLatin1Char('#'))
-                spec.alternate = true;
+                directive.alternate = true;
             else if (c == QLatin1Char('0'))
-                spec.zeroPad = true;
+                directive.zeroPad = true;
             else if (c == QLatin1Char('\''))
                 ; // grouping is never applied
             else
@@ -250,14 +250,14 @@ private:
             if (!starValue(i, &width))
                 bad = true;
             if (width < 0) {
-                spec.leftAlign = true;
+                directive.leftAlign = true;
                 width = -width;
             }
-            spec.width = width;
+            directive.width = width;
         } else {
             bool tooLarge = false;
             if (const std::optional<int> width = number(i, &tooLarge))
-                spec.width = *width;
+                directive.width = *width;
             bad = bad || tooLarge;
         }
 
@@ -268,10 +268,10 @@ private:
                 int precision = 0;
                 if (!starValue(i, &precision))
                     bad = true;
-                spec.precision = precision < 0 ? -1 : precision; // negative: as if omitted
+                directive.precision = precision < 0 ? -1 : precision; // negative: as if omitted
             } else {
                 bool tooLarge = false;
-                spec.precision = number(i, &tooLarge).value_or(0);
+                directive.precision = number(i, &tooLarge).value_or(0);
                 bad = bad || tooLarge;
             }
         }
@@ -279,43 +279,43 @@ private:
         const QChar l = at(i);
         if (l == QLatin1Char('h')) {
             ++i;
-            spec.length = Length::h;
+            directive.length = Length::h;
             if (at(i) == QLatin1Char('h')) {
                 ++i;
-                spec.length = Length::hh;
+                directive.length = Length::hh;
             }
         } else if (l == QLatin1Char('l')) {
             ++i;
-            spec.length = Length::l;
+            directive.length = Length::l;
             if (at(i) == QLatin1Char('l')) {
                 ++i;
-                spec.length = Length::ll;
+                directive.length = Length::ll;
             }
         } else if (l == QLatin1Char('q')) {
             ++i;
-            spec.length = Length::ll;
+            directive.length = Length::ll;
         } else if (l == QLatin1Char('L')) {
             ++i;
-            spec.length = Length::L;
+            directive.length = Length::L;
         } else if (l == QLatin1Char('j')) {
             ++i;
-            spec.length = Length::j;
+            directive.length = Length::j;
         } else if (l == QLatin1Char('z')) {
             ++i;
-            spec.length = Length::z;
+            directive.length = Length::z;
         } else if (l == QLatin1Char('t')) {
             ++i;
-            spec.length = Length::t;
+            directive.length = Length::t;
         }
 
-        spec.conversion = at(i);
-        if (spec.conversion.isNull())
+        directive.conversion = at(i);
+        if (directive.conversion.isNull())
             return std::nullopt;
         ++i;
         if (bad)
             return std::nullopt;
 
-        const char c = spec.conversion.unicode() < 128 ? char(spec.conversion.unicode()) : '\0';
+        const char c = directive.conversion.unicode() < 128 ? char(directive.conversion.unicode()) : '\0';
         switch (c) {
         case 'd':
         case 'i': {
@@ -323,7 +323,7 @@ private:
             if (!arg)
                 return std::nullopt;
             return QString::fromLatin1(cFormat(
-                cSpec(spec, "lld"), static_cast<long long>(narrowSigned(signedValue(*arg), spec.length))));
+                cSpec(directive, "lld"), static_cast<long long>(narrowSigned(signedValue(*arg), directive.length))));
         }
         case 'u':
         case 'x':
@@ -334,8 +334,8 @@ private:
                 return std::nullopt;
             const char conv[] = {'l', 'l', c, '\0'};
             return QString::fromLatin1(
-                cFormat(cSpec(spec, conv),
-                        static_cast<unsigned long long>(narrowUnsigned(signedValue(*arg), spec.length))));
+                cFormat(cSpec(directive, conv),
+                        static_cast<unsigned long long>(narrowUnsigned(signedValue(*arg), directive.length))));
         }
         case 'f':
         case 'F':
@@ -349,7 +349,7 @@ private:
             const double value =
                 arg->metaType().id() == QMetaType::QString ? arg->toString().toDouble() : arg->toDouble();
             const char conv[] = {c, '\0'};
-            QString text = QString::fromLatin1(cFormat(cSpec(spec, conv), value));
+            QString text = QString::fromLatin1(cFormat(cSpec(directive, conv), value));
             const qsizetype dot = text.indexOf(QLatin1Char('.'));
             if (dot >= 0)
                 text.replace(dot, 1, m_locale.decimalPoint());
@@ -367,7 +367,7 @@ private:
                 if (code != 0)
                     text = QString::fromUcs4(&code, 1);
             }
-            return pad(text, spec);
+            return pad(text, directive);
         }
         case 's':
         case '@': {
@@ -375,9 +375,9 @@ private:
             if (!arg)
                 return std::nullopt;
             QString text = describe(*arg);
-            if (spec.precision >= 0 && text.size() > spec.precision)
-                text.truncate(spec.precision);
-            return pad(text, spec);
+            if (directive.precision >= 0 && text.size() > directive.precision)
+                text.truncate(directive.precision);
+            return pad(text, directive);
         }
         default:
             return std::nullopt;

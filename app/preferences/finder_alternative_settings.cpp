@@ -1,144 +1,13 @@
 #include "app/preferences/finder_alternative_settings.h"
 
+#include "app/preferences/stored_json_reader.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
-#include <QJsonValue>
 #include <QUuid>
 
 #include <limits>
 
 namespace kestrup {
-
-namespace {
-
-// Reads the members of one object, remembering the first failure.
-class MemberReader {
-public:
-    MemberReader(const QJsonObject& object, const QString& path, JsonDecodingError* error)
-        : m_object(object), m_path(path), m_error(error) {}
-
-    bool ok() const { return m_ok; }
-
-    QString text(const QString& member) {
-        const QJsonValue value = present(member);
-        if (!m_ok)
-            return {};
-        if (!value.isString())
-            return wrongType(member, QString());
-        return value.toString();
-    }
-
-    std::optional<QString> optionalText(const QString& member) {
-        const QJsonValue value = m_object.value(member);
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        if (!value.isString())
-            return wrongType(member, std::nullopt);
-        return value.toString();
-    }
-
-    bool flag(const QString& member) {
-        const QJsonValue value = present(member);
-        if (!m_ok)
-            return false;
-        if (!value.isBool())
-            return wrongType(member, false);
-        return value.toBool();
-    }
-
-    int integer(const QString& member) {
-        const QJsonValue value = present(member);
-        if (!m_ok)
-            return 0;
-        const QVariant number = value.toVariant();
-        if (!value.isDouble() || number.typeId() != QMetaType::LongLong ||
-            number.toLongLong() < std::numeric_limits<int>::min() ||
-            number.toLongLong() > std::numeric_limits<int>::max())
-            return wrongType(member, 0);
-        return static_cast<int>(number.toLongLong());
-    }
-
-    QStringList texts(const QString& member) {
-        const QJsonValue value = present(member);
-        if (!m_ok)
-            return {};
-        if (!value.isArray())
-            return wrongType(member, QStringList());
-        QStringList result;
-        for (const QJsonValue& element : value.toArray()) {
-            if (!element.isString())
-                return wrongType(member, QStringList());
-            result.append(element.toString());
-        }
-        return result;
-    }
-
-private:
-    template <typename T> T wrongType(const QString& member, T fallback) {
-        fail(member, QStringLiteral("wrong JSON type"));
-        return fallback;
-    }
-
-    QJsonValue present(const QString& member) {
-        if (!m_ok)
-            return {};
-        const QJsonValue value = m_object.value(member);
-        if (value.isUndefined() || value.isNull())
-            fail(member, QStringLiteral("missing"));
-        return value;
-    }
-
-    void fail(const QString& member, const QString& message) {
-        if (!m_ok)
-            return;
-        m_ok = false;
-        if (m_error)
-            *m_error = {m_path.isEmpty() ? member : m_path + QLatin1Char('.') + member, message};
-    }
-
-    const QJsonObject& m_object;
-    QString m_path;
-    JsonDecodingError* m_error;
-    bool m_ok = true;
-};
-
-template <typename Record>
-std::optional<QList<Record>> decodeList(const QByteArray& data, JsonDecodingError* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
-        if (error)
-            *error = {QString(), parseError.error != QJsonParseError::NoError
-                                     ? parseError.errorString()
-                                     : QStringLiteral("expected an array")};
-        return std::nullopt;
-    }
-    QList<Record> records;
-    const QJsonArray array = document.array();
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        const QString path = QStringLiteral("[%1]").arg(index);
-        if (!array.at(index).isObject()) {
-            if (error)
-                *error = {path, QStringLiteral("wrong JSON type")};
-            return std::nullopt;
-        }
-        std::optional<Record> record = Record::fromJson(array.at(index).toObject(), error, path);
-        if (!record)
-            return std::nullopt;
-        records.append(*record);
-    }
-    return records;
-}
-
-template <typename Record> QByteArray encodeList(const QList<Record>& records) {
-    QJsonArray array;
-    for (const Record& record : records)
-        array.append(record.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
 
 FinderReplacementAppConfig
 FinderReplacementAppConfig::newEntry(const QString& name, const QString& appPath,
@@ -167,7 +36,7 @@ QJsonObject FinderReplacementAppConfig::toJson() const {
 std::optional<FinderReplacementAppConfig> FinderReplacementAppConfig::fromJson(const QJsonObject& object,
                                                                                JsonDecodingError* error,
                                                                                const QString& path) {
-    MemberReader read(object, path, error);
+    JsonMemberReader read(object, path, error);
     FinderReplacementAppConfig app;
     app.m_id = read.text(QStringLiteral("id"));
     app.m_name = read.text(QStringLiteral("name"));
@@ -195,13 +64,14 @@ QJsonObject TemporaryDropShelfFolderMonitorConfig::toJson() const {
 std::optional<TemporaryDropShelfFolderMonitorConfig>
 TemporaryDropShelfFolderMonitorConfig::fromJson(const QJsonObject& object, JsonDecodingError* error,
                                                 const QString& path) {
-    MemberReader read(object, path, error);
+    JsonMemberReader read(object, path, error);
     TemporaryDropShelfFolderMonitorConfig config;
     config.m_id = read.text(QStringLiteral("id"));
     config.m_folderPath = read.text(QStringLiteral("folderPath"));
     config.m_enabled = read.flag(QStringLiteral("enabled"));
     config.m_includeSubfolders = read.flag(QStringLiteral("includeSubfolders"));
-    config.m_subfolderDepth = read.integer(QStringLiteral("subfolderDepth"));
+    config.m_subfolderDepth = static_cast<int>(read.integer(
+        QStringLiteral("subfolderDepth"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     config.m_excludedFilePatterns = read.texts(QStringLiteral("excludedFilePatterns"));
     config.m_excludedSubfolderPatterns = read.texts(QStringLiteral("excludedSubfolderPatterns"));
     if (!read.ok())
@@ -210,21 +80,21 @@ TemporaryDropShelfFolderMonitorConfig::fromJson(const QJsonObject& object, JsonD
 }
 
 QByteArray encodeFinderReplacementApps(const QList<FinderReplacementAppConfig>& apps) {
-    return encodeList(apps);
+    return encodeJsonRecordList(apps);
 }
 
 QByteArray encodeDropShelfFolderMonitorConfigs(const QList<TemporaryDropShelfFolderMonitorConfig>& configs) {
-    return encodeList(configs);
+    return encodeJsonRecordList(configs);
 }
 
 std::optional<QList<FinderReplacementAppConfig>> decodeFinderReplacementApps(const QByteArray& data,
                                                                              JsonDecodingError* error) {
-    return decodeList<FinderReplacementAppConfig>(data, error);
+    return decodeJsonRecordList<FinderReplacementAppConfig>(data, error);
 }
 
 std::optional<QList<TemporaryDropShelfFolderMonitorConfig>>
 decodeDropShelfFolderMonitorConfigs(const QByteArray& data, JsonDecodingError* error) {
-    return decodeList<TemporaryDropShelfFolderMonitorConfig>(data, error);
+    return decodeJsonRecordList<TemporaryDropShelfFolderMonitorConfig>(data, error);
 }
 
 } // namespace kestrup

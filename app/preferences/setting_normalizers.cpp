@@ -208,21 +208,25 @@ QStringList normalizedApplicationPaths(const QStringList& paths) {
     return normalized;
 }
 
-QStringList parseSettingsListText(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[,;\\n]"));
-    QStringList entries;
+QStringList normalizedStringList(const QStringList& list) {
+    QStringList normalized;
     QSet<QString> seen;
-    for (const QString& piece : text.split(separators)) {
-        const QString trimmed = piece.trimmed();
+    for (const QString& entry : list) {
+        const QString trimmed = entry.trimmed();
         if (trimmed.isEmpty())
             continue;
         const QString folded = trimmed.toLower();
         if (seen.contains(folded))
             continue;
         seen.insert(folded);
-        entries.append(trimmed);
+        normalized.append(trimmed);
     }
-    return entries;
+    return normalized;
+}
+
+QStringList parseSettingsListText(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[,;\\n]"));
+    return normalizedStringList(text.split(separators));
 }
 
 // --- counts ----------------------------------------------------------------------------

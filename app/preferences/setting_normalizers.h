@@ -79,6 +79,10 @@ QStringList normalizedFavoriteFolderPaths(const QStringList& paths);
 // exists there that is an application: a ".desktop" entry (any letter case), or
 // a file whose content is a desktop entry. Each path once.
 QStringList normalizedApplicationPaths(const QStringList& paths);
+// Each entry trimmed of white space and newlines; empty entries dropped; an
+// entry dropped when its lower-cased form equals that of an earlier kept one
+// (the first keeps its own case); order kept.
+QStringList normalizedStringList(const QStringList& list);
 // The text split at commas, semicolons and line feeds, each piece trimmed,
 // empty pieces and case-insensitive repeats dropped, order and case kept.
 QStringList parseSettingsListText(const QString& text);

@@ -86,22 +86,6 @@ QString normalizedTextDragOutBehavior(const std::optional<QString>& behavior) {
 
 // --- lists ----------------------------------------------------------------------
 
-QStringList normalizedStringList(const QStringList& list) {
-    QStringList normalized;
-    QSet<QString> seen;
-    for (const QString& entry : list) {
-        const QString trimmed = entry.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QString folded = trimmed.toLower();
-        if (seen.contains(folded))
-            continue;
-        seen.insert(folded);
-        normalized.append(trimmed);
-    }
-    return normalized;
-}
-
 QList<ScreenshotsShelfAreaMode> parseScreenshotsShelfAreaModes(const std::optional<QStringList>& stored,
                                                                const std::optional<QString>& legacy,
                                                                ScreenshotsShelfAreaMode fallback) {

@@ -52,11 +52,6 @@ QString normalizedTextDragOutBehavior(const std::optional<QString>& behavior);
 
 // --- lists ----------------------------------------------------------------------
 
-// Each entry trimmed of white space and newlines; empty entries dropped; an
-// entry dropped when its lower-cased form equals that of an earlier kept one
-// (the first keeps its own case); order kept.
-QStringList normalizedStringList(const QStringList& list);
-
 // The modes of one Screenshots & Downloads area. A present list is trimmed,
 // emptied entries and unknown modes dropped (a list that yields nothing stays
 // empty); without a list the trimmed legacy value names the one mode; with

@@ -534,15 +534,7 @@ firstUseReading<QList<FilesShelfDropZoneConfig>>(SettingId, Defaults& defaults) 
 template <>
 std::optional<QList<FilesShelfAreaMonitorConfig>>
 firstUseReading<QList<FilesShelfAreaMonitorConfig>>(SettingId, Defaults& defaults) {
-    SettingValues& values = settingValues();
-    FilesMonitorLegacySettings legacy;
-    legacy.m_enabled = values.enableFilesMonitorInFilesShelfPref.get();
-    legacy.m_includeSubfolders = values.filesMonitorIncludeSubfoldersPref.get();
-    legacy.m_subfolderDepth = values.filesMonitorSubfolderDepthPref.get();
-    legacy.m_excludedFilePatterns = values.filesMonitorExcludedFilePatternsPref.get();
-    legacy.m_filePatternsIncludeOnly = values.filesMonitorFilePatternsIncludeOnlyPref.get();
-    legacy.m_excludedSubfolderPatterns = values.filesMonitorExcludedSubfolderPatternsPref.get();
-    return loadFilesShelfAreaMonitorConfigs(defaults, legacy);
+    return loadFilesShelfAreaMonitorConfigs(defaults, filesMonitorLegacySettings(settingValues()));
 }
 
 // Where a value's change reaches beyond the value itself.
@@ -858,6 +850,17 @@ SettingValues::~SettingValues() = default;
 SettingValues& settingValues() {
     static SettingValues values;
     return values;
+}
+
+FilesMonitorLegacySettings filesMonitorLegacySettings(const SettingValues& values) {
+    FilesMonitorLegacySettings legacy;
+    legacy.m_enabled = values.enableFilesMonitorInFilesShelfPref.get();
+    legacy.m_includeSubfolders = values.filesMonitorIncludeSubfoldersPref.get();
+    legacy.m_subfolderDepth = values.filesMonitorSubfolderDepthPref.get();
+    legacy.m_excludedFilePatterns = values.filesMonitorExcludedFilePatternsPref.get();
+    legacy.m_filePatternsIncludeOnly = values.filesMonitorFilePatternsIncludeOnlyPref.get();
+    legacy.m_excludedSubfolderPatterns = values.filesMonitorExcludedSubfolderPatternsPref.get();
+    return legacy;
 }
 
 namespace {

@@ -23,6 +23,7 @@
 // (`writeTo`), and the secret-store row never reaches the user defaults.
 
 #include "app/preferences/area_monitor_config.h"
+#include "app/preferences/area_monitor_settings.h"
 #include "app/preferences/drop_zone_config.h"
 #include "app/preferences/finder_alternative_settings.h"
 #include "app/preferences/preference_enums.h"
@@ -239,6 +240,9 @@ struct SettingValues {
 
 // The one instance, made on first use (thread-safe).
 SettingValues& settingValues();
+// The single-folder monitor settings of older versions as the values hold
+// them now: what a Files shelf area monitor list falls back to.
+FilesMonitorLegacySettings filesMonitorLegacySettings(const SettingValues& values);
 
 // --- access by key ----------------------------------------------------------------
 

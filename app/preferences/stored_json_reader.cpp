@@ -84,12 +84,12 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
 
 } // namespace
 
-qint64 JsonMemberReader::integer(const QString& member) {
+qint64 JsonMemberReader::integer(const QString& member, qint64 minimum, qint64 maximum) {
     const QJsonValue value = required(member);
     if (!m_ok)
         return 0;
     const std::optional<qint64> number = wholeNumber(value);
-    if (!number) {
+    if (!number || *number < minimum || *number > maximum) {
         wrongType(member);
         return 0;
     }

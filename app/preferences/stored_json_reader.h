@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace kestrup {
@@ -35,8 +36,10 @@ public:
     std::optional<QString> optionalText(const QString& member);
     bool flag(const QString& member);
     bool optionalFlag(const QString& member, bool fallback);
-    // A whole number: a JSON number without a fraction that fits 64 bits.
-    qint64 integer(const QString& member);
+    // A whole number: a JSON number without a fraction that fits 64 bits and
+    // lies within minimum..maximum.
+    qint64 integer(const QString& member, qint64 minimum = std::numeric_limits<qint64>::min(),
+                   qint64 maximum = std::numeric_limits<qint64>::max());
     std::optional<qint64> optionalInteger(const QString& member);
     QStringList texts(const QString& member);
     QStringList optionalTexts(const QString& member, const QStringList& fallback);

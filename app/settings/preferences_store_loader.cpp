@@ -147,15 +147,8 @@ void PreferencesStore::loadFromUserDefaults() {
         v.filesShelfDragDropAreaSymbolsPref.writeTo(d);
     d.set(QString(settingkeys::filesShelfDragDropAreaSymbolsRepairVersionPref), qint64(1));
     v.filesShelfAreaTagFiltersPref.set(normalizedDragDropAreaTagFilters(loadFilesShelfAreaTagFilters(d)));
-    FilesMonitorLegacySettings legacyMonitor;
-    legacyMonitor.m_enabled = v.enableFilesMonitorInFilesShelfPref.get();
-    legacyMonitor.m_includeSubfolders = v.filesMonitorIncludeSubfoldersPref.get();
-    legacyMonitor.m_subfolderDepth = v.filesMonitorSubfolderDepthPref.get();
-    legacyMonitor.m_excludedFilePatterns = v.filesMonitorExcludedFilePatternsPref.get();
-    legacyMonitor.m_filePatternsIncludeOnly = v.filesMonitorFilePatternsIncludeOnlyPref.get();
-    legacyMonitor.m_excludedSubfolderPatterns = v.filesMonitorExcludedSubfolderPatternsPref.get();
     v.filesShelfAreaMonitorConfigsPref.set(
-        monitoredDirectoryURLs(loadFilesShelfAreaMonitorConfigs(d, legacyMonitor)));
+        monitoredDirectoryURLs(loadFilesShelfAreaMonitorConfigs(d, filesMonitorLegacySettings(v))));
 
     // 7.
     limitOffsets(v.screenshotsDownloadsShelfEdgeOffsetPref, v.screenshotsDownloadsShelfOuterEdgeOffsetPref,

@@ -3,7 +3,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/secrets/secrets.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QUuid>
 
@@ -11,12 +11,6 @@ namespace kestrup {
 namespace {
 
 const QString kLegacyKey = QStringLiteral("aiWorkflowGeminiAPIKeyPref");
-
-Secrets::Options patient() {
-    Secrets::Options options;
-    options.timeoutSeconds = 20;
-    return options;
-}
 
 class AIWorkflowKeyTest : public test::KestrupTest {
 protected:
@@ -28,11 +22,13 @@ protected:
     }
     void TearDown() override {
         if (m_hasSecretService)
-            Secrets(patient()).remove(m_service, "default");
+            Secrets(test::patientSecretsOptions()).remove(m_service, "default");
         test::KestrupTest::TearDown();
     }
     // What the Secret Service holds, asked without any cache.
-    std::optional<QString> stored() { return Secrets(patient()).read(m_service, "default"); }
+    std::optional<QString> stored() {
+        return Secrets(test::patientSecretsOptions()).read(m_service, "default");
+    }
 
     Defaults& defaults() { return Defaults::standard(); }
 
@@ -43,7 +39,7 @@ protected:
 TEST_F(AIWorkflowKeyTest, LegacyKeyMovesIntoTheSecretServiceOnFirstRead) {
     KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
     defaults().set(kLegacyKey, QStringLiteral("  sk-legacy\n"));
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
 
     const AIWorkflowAPIKey key = loadAIWorkflowGeminiAPIKey(defaults(), secrets, m_service);
     EXPECT_EQ(key.m_key, "sk-legacy");
@@ -56,7 +52,7 @@ TEST_F(AIWorkflowKeyTest, LegacyKeyMovesIntoTheSecretServiceOnFirstRead) {
 
 TEST_F(AIWorkflowKeyTest, SecretServiceItemWinsAndTheClearCopyGoes) {
     KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     ASSERT_TRUE(storeAIWorkflowGeminiAPIKey("sk-current", secrets, m_service));
     defaults().set(kLegacyKey, QStringLiteral("sk-old"));
 
@@ -67,7 +63,7 @@ TEST_F(AIWorkflowKeyTest, SecretServiceItemWinsAndTheClearCopyGoes) {
 
 TEST_F(AIWorkflowKeyTest, NothingToMigrate) {
     KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     const struct {
         const char* name;
         QVariant legacy;
@@ -87,7 +83,7 @@ TEST_F(AIWorkflowKeyTest, NothingToMigrate) {
 }
 
 TEST_F(AIWorkflowKeyTest, WithoutSecretServiceTheLegacyKeyStaysUnused) {
-    Secrets::Options options = patient();
+    Secrets::Options options = test::patientSecretsOptions();
     options.availabilityProbe = [] { return false; };
     Secrets offline(options);
     defaults().set(kLegacyKey, QStringLiteral("sk-legacy"));
@@ -120,7 +116,7 @@ TEST_F(AIWorkflowKeyTest, UnansweredLookupNeverMigrates) {
 
 TEST_F(AIWorkflowKeyTest, StoringTrimsAndAnEmptyKeyRemovesTheItem) {
     KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService);
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     ASSERT_TRUE(storeAIWorkflowGeminiAPIKey(" sk-trimmed \n", secrets, m_service));
     EXPECT_EQ(stored(), QStringLiteral("sk-trimmed"));
     EXPECT_TRUE(defaults().dictionaryRepresentation().isEmpty());

@@ -1,7 +1,7 @@
 #include "app/preferences/area_monitor_settings.h"
 
 #include "platform/defaults/defaults.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -25,18 +25,7 @@ std::optional<QList<Config>> decodeOne(const QString& members) {
     return decodeAreaMonitorConfigs(("[{" + members + "}]").toUtf8());
 }
 
-class AreaMonitorSettingsTest : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        test::KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        test::KestrupTest::TearDown();
-    }
-    Defaults& defaults() { return Defaults::standard(); }
-};
+class AreaMonitorSettingsTest : public test::FreshDefaultsTest {};
 
 TEST(AreaMonitorConfig, MissingOptionalMembersTakeTheirDefaults) {
     const std::optional<QList<Config>> configs = decodeOne(kRequired);

@@ -2,7 +2,7 @@
 
 #include "platform/defaults/defaults.h"
 #include "platform/secrets/secrets.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -16,18 +16,8 @@ using Zone = FilesShelfDropZoneConfig;
 
 const QString kKey = QStringLiteral("filesShelfDropZonesPref");
 
-class DropZoneConfigTest : public test::KestrupTest {
+class DropZoneConfigTest : public test::FreshDefaultsTest {
 protected:
-    void SetUp() override {
-        test::KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        test::KestrupTest::TearDown();
-    }
-    Defaults& defaults() { return Defaults::standard(); }
-
     // A secret store that can reach no Secret Service: every zone has no password.
     static Secrets& offlineSecrets() {
         static Secrets* secrets = [] {

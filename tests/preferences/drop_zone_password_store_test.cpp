@@ -3,7 +3,7 @@
 #include "app/preferences/drop_zone_config.h"
 #include "platform/defaults/defaults.h"
 #include "platform/secrets/secrets.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -14,12 +14,6 @@ namespace kestrup {
 namespace {
 
 const QString kService = QStringLiteral("com.wrenfold.Kestrup.dropZoneEmailPassword");
-
-Secrets::Options patient() {
-    Secrets::Options options;
-    options.timeoutSeconds = 20;
-    return options;
-}
 
 // Every file below `root`, so a test can tell that nothing was written.
 QStringList filesBelow(const QString& root) {
@@ -33,26 +27,24 @@ QStringList filesBelow(const QString& root) {
 
 #define REQUIRE_SECRET_SERVICE() KESTRUP_REQUIRE_SECRET_SERVICE(m_hasSecretService)
 
-class DropZonePasswordTest : public test::KestrupTest {
+class DropZonePasswordTest : public test::FreshDefaultsTest {
 protected:
     void SetUp() override {
-        test::KestrupTest::SetUp();
-        Defaults::resetForTesting();
+        test::FreshDefaultsTest::SetUp();
         m_zoneID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         m_hasSecretService = Secrets::probeSessionBus(5);
     }
     void TearDown() override {
         if (m_hasSecretService) {
-            Secrets cleaner(patient());
+            Secrets cleaner(test::patientSecretsOptions());
             cleaner.remove(kService, m_zoneID);
             cleaner.remove(kService, "  " + m_zoneID + " ");
         }
-        Defaults::resetForTesting();
-        test::KestrupTest::TearDown();
+        test::FreshDefaultsTest::TearDown();
     }
     // What the Secret Service holds, asked by a store that has no cache yet.
     std::optional<QString> stored(const QString& account) {
-        return Secrets(patient()).read(kService, account);
+        return Secrets(test::patientSecretsOptions()).read(kService, account);
     }
 
     QString m_zoneID;
@@ -61,7 +53,7 @@ protected:
 
 TEST_F(DropZonePasswordTest, SavedPasswordsAreTrimmedAndUpdatedInPlace) {
     REQUIRE_SECRET_SERVICE();
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     EXPECT_EQ(loadDropZoneEmailPassword(m_zoneID, secrets), std::nullopt);
 
     EXPECT_TRUE(saveDropZoneEmailPassword("  s3cret pass \n", m_zoneID, secrets));
@@ -71,7 +63,7 @@ TEST_F(DropZonePasswordTest, SavedPasswordsAreTrimmedAndUpdatedInPlace) {
     EXPECT_TRUE(saveDropZoneEmailPassword("second", m_zoneID, secrets));
     EXPECT_EQ(loadDropZoneEmailPassword(m_zoneID, secrets), QStringLiteral("second"));
     EXPECT_EQ(stored(m_zoneID), QStringLiteral("second"));
-    Secrets fresh(patient());
+    Secrets fresh(test::patientSecretsOptions());
     EXPECT_EQ(loadDropZoneEmailPassword(m_zoneID, fresh), QStringLiteral("second"))
         << "a store without a cache reads the updated item";
 
@@ -83,7 +75,7 @@ TEST_F(DropZonePasswordTest, SavedPasswordsAreTrimmedAndUpdatedInPlace) {
 
 TEST_F(DropZonePasswordTest, ABlankPasswordRemovesTheStoredOne) {
     REQUIRE_SECRET_SERVICE();
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     EXPECT_TRUE(saveDropZoneEmailPassword("   ", m_zoneID, secrets)) << "nothing stored, nothing to remove";
     EXPECT_EQ(stored(m_zoneID), std::nullopt);
 
@@ -95,7 +87,7 @@ TEST_F(DropZonePasswordTest, ABlankPasswordRemovesTheStoredOne) {
 
 TEST_F(DropZonePasswordTest, TheZoneIdIsTheAccountAsGiven) {
     REQUIRE_SECRET_SERVICE();
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     EXPECT_FALSE(saveDropZoneEmailPassword("pw", " \t", secrets));
     EXPECT_EQ(stored(" \t"), std::nullopt);
 
@@ -107,7 +99,7 @@ TEST_F(DropZonePasswordTest, TheZoneIdIsTheAccountAsGiven) {
 
 TEST_F(DropZonePasswordTest, CompletenessAsksForTheStoredPassword) {
     REQUIRE_SECRET_SERVICE();
-    Secrets secrets(patient());
+    Secrets secrets(test::patientSecretsOptions());
     FilesShelfDropZoneConfig zone = FilesShelfDropZoneConfig::newZone();
     zone.m_id = m_zoneID;
     zone.m_actionType = FilesShelfDropZoneConfig::ActionType::email;
@@ -141,12 +133,12 @@ TEST_F(DropZonePasswordTest, EmptyOrUndecodableItemsAreNoPassword) {
     // The control: an item stored this way is the one the program reads.
     ASSERT_TRUE(storeRaw("raw"));
     {
-        Secrets secrets(patient());
+        Secrets secrets(test::patientSecretsOptions());
         ASSERT_EQ(loadDropZoneEmailPassword(m_zoneID, secrets), QStringLiteral("raw"));
     }
     for (const QByteArray& bytes : {QByteArray(), QByteArray("\xff\xfe\xfd", 3)}) {
         ASSERT_TRUE(storeRaw(bytes));
-        Secrets secrets(patient());
+        Secrets secrets(test::patientSecretsOptions());
         EXPECT_EQ(loadDropZoneEmailPassword(m_zoneID, secrets), std::nullopt) << bytes.toHex().toStdString();
     }
 }
@@ -159,7 +151,7 @@ TEST_F(DropZonePasswordTest, WithoutSecretServiceNothingIsStoredAnywhere) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home().toUtf8() + "/no-bus");
     const QStringList before = filesBelow(home());
     {
-        Secrets unreachable(patient());
+        Secrets unreachable(test::patientSecretsOptions());
         EXPECT_FALSE(unreachable.isAvailable());
         EXPECT_FALSE(saveDropZoneEmailPassword("pw", m_zoneID, unreachable));
         EXPECT_FALSE(saveDropZoneEmailPassword(" ", m_zoneID, unreachable))

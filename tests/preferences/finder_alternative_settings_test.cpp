@@ -65,11 +65,18 @@ TEST(FinderAlternativeSettings, FolderMonitorsRoundTripAndNeedEveryMember) {
          "excludedFilePatterns":["*.tmp"],"excludedSubfolderPatterns":[]}])"));
     // The depth is stored as given; readers limit it.
     EXPECT_EQ(decodeDropShelfFolderMonitorConfigs(data), configs);
+    // A whole depth written as a real reads as that number.
+    const std::optional<QList<TemporaryDropShelfFolderMonitorConfig>> realDepth =
+        decodeDropShelfFolderMonitorConfigs(
+            R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2.0,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])");
+    ASSERT_TRUE(realDepth.has_value());
+    EXPECT_EQ(realDepth->constFirst().m_subfolderDepth, 2);
 
     const char* const broken[] = {
         R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2,"excludedFilePatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":1,"includeSubfolders":false,"subfolderDepth":2,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2.5,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",
+        R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":4294967296,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2,"excludedFilePatterns":[3],"excludedSubfolderPatterns":[]}])",
     };
     for (const char* json : broken) {

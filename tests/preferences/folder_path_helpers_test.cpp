@@ -3,7 +3,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/paths/paths.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QDir>
 
@@ -12,17 +12,7 @@
 namespace kestrup {
 namespace {
 
-class FolderPathHelpers : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        KestrupTest::TearDown();
-    }
-};
+class FolderPathHelpers : public test::FreshDefaultsTest {};
 
 TEST_F(FolderPathHelpers, CanonicalDirectoryPaths) {
     const struct {

@@ -3,7 +3,7 @@
 #include "app/preferences/drop_zone_config.h"
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QObject>
 
@@ -13,18 +13,7 @@
 namespace kestrup {
 namespace {
 
-class RuntimeValuesTest : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        test::KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        test::KestrupTest::TearDown();
-    }
-    Defaults& defaults() { return Defaults::standard(); }
-};
+class RuntimeValuesTest : public test::FreshDefaultsTest {};
 
 TEST_F(RuntimeValuesTest, PreviewSizeMultiplierReadsOnlyFiniteNumbers) {
     const struct {

@@ -3,7 +3,7 @@
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -125,17 +125,7 @@ TEST(SettingValueHelpers, IconSpacingAdjustment) {
         EXPECT_NEAR(iconSpacingAdjustment(c.percent), c.expected, 1e-9) << c.percent;
 }
 
-class GlassBlurPercent : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        KestrupTest::TearDown();
-    }
-};
+class GlassBlurPercent : public test::FreshDefaultsTest {};
 
 TEST_F(GlassBlurPercent, ReadsANumberAndLimitsIt) {
     Defaults& defaults = Defaults::standard();
@@ -258,16 +248,8 @@ TEST_F(FolderSnapshot, ListsVisibleDirectEntries) {
     EXPECT_TRUE(snapshotFolderContents({}).isEmpty());
 }
 
-class StoredRecordLists : public test::KestrupTest {
+class StoredRecordLists : public test::FreshDefaultsTest {
 protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        KestrupTest::TearDown();
-    }
     static QByteArray monitor(const QByteArray& depth, const QByteArray& id = "m") {
         return R"({"id":")" + id +
                R"(","folderPath":"/srv/in","enabled":true,"includeSubfolders":false,)"

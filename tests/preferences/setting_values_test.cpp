@@ -4,7 +4,7 @@
 #include "app/preferences/finder_alternative_settings.h"
 #include "app/preferences/setting_value_helpers.h"
 #include "platform/defaults/defaults.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QRegularExpression>
 #include <QVariantList>
@@ -19,20 +19,8 @@
 namespace kestrup {
 namespace {
 
-class SettingValuesTest : public test::KestrupTest {
+class SettingValuesTest : public test::FreshSettingValuesTest {
 protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::resetForTesting();
-        resetSettingValuesForTesting();
-    }
-    void TearDown() override {
-        resetSettingValuesForTesting();
-        Defaults::resetForTesting();
-        KestrupTest::TearDown();
-    }
-
-    Defaults& defaults() { return Defaults::standard(); }
     SettingValues& values() { return settingValues(); }
 
     // One loader read of `key` after `stored` was stored under it.

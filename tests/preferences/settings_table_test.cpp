@@ -2,7 +2,7 @@
 #include "app/preferences/settings_table.h"
 
 #include "platform/defaults/defaults.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,19 +12,7 @@
 namespace kestrup {
 namespace {
 
-class SettingsTableTest : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::resetForTesting();
-        resetSettingValuesForTesting();
-    }
-    void TearDown() override {
-        resetSettingValuesForTesting();
-        Defaults::resetForTesting();
-        KestrupTest::TearDown();
-    }
-};
+class SettingsTableTest : public test::FreshSettingValuesTest {};
 
 // How a key's default is checked.
 enum class Check {

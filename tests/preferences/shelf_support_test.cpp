@@ -1,25 +1,14 @@
 #include "app/preferences/shelf_support.h"
 
 #include "platform/defaults/defaults.h"
-#include "tests/support/kestrup_test.h"
+#include "tests/preferences/preferences_test_support.h"
 
 #include <cmath>
 
 namespace kestrup {
 namespace {
 
-class ShelfSupportTest : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        test::KestrupTest::SetUp();
-        Defaults::resetForTesting();
-    }
-    void TearDown() override {
-        Defaults::resetForTesting();
-        test::KestrupTest::TearDown();
-    }
-    Defaults& defaults() { return Defaults::standard(); }
-};
+class ShelfSupportTest : public test::FreshDefaultsTest {};
 
 TEST(ShelfSupport, DefaultNotesFolderValues) {
     const struct {
