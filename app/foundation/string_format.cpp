@@ -322,8 +322,9 @@ private:
             const QVariant* arg = argument(index);
             if (!arg)
                 return std::nullopt;
-            return QString::fromLatin1(cFormat(
-                cSpec(directive, "lld"), static_cast<long long>(narrowSigned(signedValue(*arg), directive.length))));
+            return QString::fromLatin1(
+                cFormat(cSpec(directive, "lld"),
+                        static_cast<long long>(narrowSigned(signedValue(*arg), directive.length))));
         }
         case 'u':
         case 'x':
@@ -333,9 +334,9 @@ private:
             if (!arg)
                 return std::nullopt;
             const char conv[] = {'l', 'l', c, '\0'};
-            return QString::fromLatin1(
-                cFormat(cSpec(directive, conv),
-                        static_cast<unsigned long long>(narrowUnsigned(signedValue(*arg), directive.length))));
+            return QString::fromLatin1(cFormat(
+                cSpec(directive, conv),
+                static_cast<unsigned long long>(narrowUnsigned(signedValue(*arg), directive.length))));
         }
         case 'f':
         case 'F':
