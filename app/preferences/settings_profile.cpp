@@ -473,10 +473,17 @@ size_t qHash(const SettingsProfile& profile, size_t seed) {
     seed = combine(seed, profile.m_trigger);
     seed = combine(seed, profile.m_createdAt);
     seed = combine(seed, profile.m_updatedAt);
-    // Equal values have equal comparison texts, so the texts hash consistently.
     for (auto it = profile.m_values.cbegin(); it != profile.m_values.cend(); ++it) {
         seed = combine(seed, it.key());
-        seed = combine(seed, it.value().comparisonText());
+        // Equal values have equal comparison texts, except doubles: 0.0 and
+        // -0.0 are equal but print differently, so a double hashes as a number.
+        const SettingsProfileValue& value = it.value();
+        if (value.type() == SettingsProfileValue::ValueType::double_) {
+            seed = combine(seed, SettingsProfileValue::typeRawValue(value.type()));
+            seed = combine(seed, value.doubleValue());
+        } else {
+            seed = combine(seed, value.comparisonText());
+        }
     }
     return seed;
 }

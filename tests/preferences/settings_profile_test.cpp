@@ -297,6 +297,14 @@ TEST(SettingsProfile, EqualProfilesAndTriggersHashAlike) {
     renamed.m_name = "Other";
     EXPECT_NE(renamed, a[0]);
 
+    // Zero and negative zero are the same number, though their texts differ.
+    SettingsProfile zero = a[1];
+    SettingsProfile negativeZero = a[1];
+    zero.m_values.insert("screenshotsWidthPercentage", Value::real(0.0));
+    negativeZero.m_values.insert("screenshotsWidthPercentage", Value::real(-0.0));
+    ASSERT_EQ(zero, negativeZero);
+    EXPECT_EQ(qHash(zero), qHash(negativeZero));
+
     EXPECT_EQ(qHash(Trigger(Trigger::Kind::externalDisplayNamed, QStringLiteral("X"))),
               qHash(Trigger(Trigger::Kind::externalDisplayNamed, QStringLiteral("X"))));
     EXPECT_NE(Trigger(Trigger::Kind::none, QString()), Trigger::manual())
