@@ -24,6 +24,10 @@ struct LoaderCase {
     QVariantMap values;    // key: the process-wide value after the pass
     QVariantMap published; // property: the store's value after the pass
     QVariantMap written;   // key: what the user defaults hold after the pass (invalid: absent)
+    // When not empty, a second pass runs after these keys are stored (an
+    // invalid value removes the key), and the checks apply to that pass: how
+    // a pass treats a key that was there before and is gone now.
+    QVariantMap changedBeforeSecondPass{};
 };
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -170,6 +174,12 @@ const LoaderCase kCases[] = {
      {{"ShelfDockGlassBlurPercent", 0.0}, {"DropShelfDockGlassBlurPercent", 200.0}},
      {},
      {}},
+    {"removed glass blur percentages go back to full blur",
+     {{"ShelfDockGlassBlurPercent", 40}, {"DropShelfDockGlassBlurPercent", 60}},
+     {{"ShelfDockGlassBlurPercent", 100.0}, {"DropShelfDockGlassBlurPercent", 100.0}},
+     {{"shelfDockGlassBlurPercentValue", 100.0}, {"dropShelfDockGlassBlurPercentValue", 100.0}},
+     {{"ShelfDockGlassBlurPercent", QVariant()}},
+     {{"ShelfDockGlassBlurPercent", QVariant()}, {"DropShelfDockGlassBlurPercent", "lots"}}},
     {"the app theme is shown as stored", {{"AppTheme", "Dark"}}, {}, {{"appThemeValue", "Dark"}}, {}},
 
     // Notes.
@@ -546,6 +556,16 @@ TEST_P(LoaderTableTest, OnePassGivesTheValuesPropertiesAndWriteBacks) {
     const LoaderCase& c = GetParam();
     storeAll(c.stored);
     PreferencesStore& store = makeStore();
+    if (!c.changedBeforeSecondPass.isEmpty()) {
+        for (auto it = c.changedBeforeSecondPass.constBegin(); it != c.changedBeforeSecondPass.constEnd();
+             ++it) {
+            if (it.value().isValid())
+                defaults().set(it.key(), withHome(it.value(), home()));
+            else
+                defaults().remove(it.key());
+        }
+        store.loadFromUserDefaults();
+    }
 
     for (auto it = c.values.constBegin(); it != c.values.constEnd(); ++it)
         EXPECT_TRUE(sameValueText(settingValueVariant(it.key()), expected(it.value())))
@@ -733,6 +753,26 @@ TEST_F(LoaderTest, UndecodableJSONLoadsAsAnEmptyListAndStaysStored) {
          {"filesShelfDropZonesPref", "temporaryDropShelvesFolderMonitorConfigsPref",
           "finderReplacementAppsPref", "filesShelfAreaMonitorConfigsPref", "settingsProfilesPref"})
         EXPECT_EQ(defaults().object(QString::fromLatin1(key)).toByteArray(), garbage) << key;
+}
+
+TEST_F(LoaderTest, GridShelfSummariesAreReplacedOnlyWhenTheyChange) {
+    const QString property = QStringLiteral("savedDestinationGridShelfSummariesValue");
+    PreferencesStore& store = makeStore();
+    int changes = 0;
+    QObject::connect(&store, &PreferencesStore::publishedValueChanged,
+                     [&](const QString& name, const QVariant&) {
+                         if (name == property)
+                             ++changes;
+                     });
+    store.loadFromUserDefaults();
+    EXPECT_EQ(changes, 0);
+
+    m_dropShelves->m_grids = {QStringLiteral("grid")};
+    store.loadFromUserDefaults();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(store.publishedValue(property).toList(), m_dropShelves->m_grids);
+    store.loadFromUserDefaults();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(LoaderTest, AtMostEightDropZonesAreKept) {

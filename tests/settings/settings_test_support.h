@@ -97,9 +97,10 @@ public:
         m_log->append(QStringLiteral("dropShelves.saved"));
         return {};
     }
+    QVariantList m_grids;
     QVariantList savedDestinationGridShelfSummaries() const override {
         m_log->append(QStringLiteral("dropShelves.grids"));
-        return {};
+        return m_grids;
     }
 
 private:
