@@ -422,7 +422,12 @@ const GoldenRow kGolden[] = {
      QVariant(QStringList{R"(^\s*otpauth://)",
                           R"(-----BEGIN (?:(?:RSA|EC|OPENSSH|PGP) )?PRIVATE KEY(?: BLOCK)?-----)"}),
      Check::exact},
-
+    // AI workflow and file-manager alternatives
+    {"aiWorkflowEnabledPref", "Bool", QVariant(false), Check::exact},
+    {"aiWorkflowProviderPref", "String", QVariant(QStringLiteral("gemini")), Check::exact},
+    {"aiWorkflowChatGPTShortcutNamePref", "String", QVariant(QStringLiteral("askChatGPT")), Check::exact},
+    {"aiWorkflowChatGPTShortcutInstalledPref", "Bool", QVariant(false), Check::exact},
+    {"finderReplacementAppsPref", "data (JSON)", QVariant(), Check::emptyRecords},
 };
 
 // The default as the program holds it: the process-wide value's default where
@@ -461,21 +466,21 @@ TEST_F(SettingsTableTest, everyKeyOfTheTablesHasItsTypeAndDefault) {
             break;
         }
     }
-    EXPECT_EQ(keys.size(), 317);
+    EXPECT_EQ(keys.size(), 322);
 }
 
 TEST_F(SettingsTableTest, countsOfTheTablesByType) {
     QHash<QString, int> counts;
     for (const GoldenRow& golden : kGolden)
         ++counts[QString::fromLatin1(golden.type)];
-    EXPECT_EQ(counts.value("Bool"), 145);
+    EXPECT_EQ(counts.value("Bool"), 147);
     EXPECT_EQ(counts.value("Int"), 25);
     EXPECT_EQ(counts.value("Double"), 34);
-    EXPECT_EQ(counts.value("String"), 74);
+    EXPECT_EQ(counts.value("String"), 76);
     EXPECT_EQ(counts.value("string list"), 32);
     EXPECT_EQ(counts.value("Bool list"), 1);
     EXPECT_EQ(counts.value("Int list"), 2);
-    EXPECT_EQ(counts.value("data (JSON)"), 3);
+    EXPECT_EQ(counts.value("data (JSON)"), 4);
     EXPECT_EQ(counts.value("list of Int lists"), 1);
     // The whole table: those keys, the per-orientation keys, the keys of other
     // topics and the secret.
