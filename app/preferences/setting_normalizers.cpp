@@ -1,6 +1,7 @@
 #include "app/preferences/setting_normalizers.h"
 
 #include "app/foundation/localized.h"
+#include "app/foundation/string_tables.h"
 #include "app/preferences/appearance_provider.h"
 #include "platform/files/files.h"
 #include "platform/notifications/notification_center.h"
@@ -287,6 +288,11 @@ ScreenshotsShelfAreaMode legacyDownloadsAreaMode(const LegacyDownloadsAreaSettin
 // --- texts and appearance ---------------------------------------------------------------
 
 QString baseLocalizedString(const QString& key) {
+    // The catalog and the profiles record texts in the base language whatever
+    // language the user reads, so the user's languages play no part here.
+    if (const StringTable* table =
+            stringTables()->table(QStringLiteral("Base"), QStringLiteral("Localizable")))
+        return table->value(key, key);
     return key;
 }
 

@@ -107,13 +107,14 @@ QString dropShelfDownloadsFolderPath(const std::optional<QString>& storedChoice,
                                      const QString& settingValue = QStringLiteral("Downloads"));
 
 // The settings of older versions from which the Screenshots & Downloads
-// shelf's area modes derive when no mode list is stored.
+// shelf's area modes derive when no mode list is stored. Each member starts at
+// its setting's default, so an untouched record describes a fresh installation.
 struct LegacyScreenshotsAreaSettings {
     bool showScreenshotsArea = true;
     bool monitorClipboardForScreenshots = false;
-    QString clipboardCaptureScope{}; // "screenshotsClipboardCaptureScopePref"
-    bool filterByScreenshots = false;
-    bool filterByImages = false;
+    QString clipboardCaptureScope = QStringLiteral("history"); // "screenshotsClipboardCaptureScopePref"
+    bool filterByScreenshots = true;
+    bool filterByImages = true;
 };
 struct LegacyDownloadsAreaSettings {
     bool showDownloadsArea = true;
@@ -125,8 +126,9 @@ ScreenshotsShelfAreaMode legacyDownloadsAreaMode(const LegacyDownloadsAreaSettin
 
 // --- texts and appearance ---------------------------------------------------------------
 
-// The base-language text of a key. The program's strings are keyed by their
-// base-language wording, so that is the key itself.
+// The base-language text of a key: its entry in the base localisation's
+// "Localizable" table, else the key itself (the program's strings are keyed by
+// their base-language wording).
 QString baseLocalizedString(const QString& key);
 
 // "Dark" true, "Light" false; any other theme name follows the application's

@@ -1,6 +1,9 @@
 #include "app/preferences/setting_normalizers.h"
 
+#include "app/foundation/localized.h"
+#include "app/foundation/string_tables.h"
 #include "app/preferences/appearance_provider.h"
+#include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
@@ -112,8 +115,10 @@ TEST(LegacyAreaModes, DeriveFromOlderSettings) {
                                          .clipboardCaptureScope = "History",
                                          .filterByScreenshots = true}),
               Mode::screenshots);
-    EXPECT_EQ(legacyScreenshotsAreaMode({.filterByImages = true}), Mode::images);
-    EXPECT_EQ(legacyScreenshotsAreaMode({}), Mode::folderMonitoring);
+    EXPECT_EQ(legacyScreenshotsAreaMode({.filterByScreenshots = false, .filterByImages = true}),
+              Mode::images);
+    EXPECT_EQ(legacyScreenshotsAreaMode({.filterByScreenshots = false, .filterByImages = false}),
+              Mode::folderMonitoring);
 
     EXPECT_EQ(legacyDownloadsAreaMode({.showDownloadsArea = false, .showRecents = true}), Mode::off);
     EXPECT_EQ(legacyDownloadsAreaMode({.showRecents = true}), Mode::recents);
@@ -121,6 +126,25 @@ TEST(LegacyAreaModes, DeriveFromOlderSettings) {
     EXPECT_EQ(legacyDownloadsAreaMode({.storedDownloadsDirectory = QString("Downloads")}), Mode::downloads);
     EXPECT_EQ(legacyDownloadsAreaMode({.storedDownloadsDirectory = QString("Desktop")}),
               Mode::folderMonitoring);
+}
+
+TEST(LegacyAreaModes, UntouchedSettingsDescribeAFreshInstallation) {
+    using Mode = ScreenshotsShelfAreaMode;
+    // Every member left at its setting's default: the first area shows
+    // screenshots, the second the Downloads folder, and turning the clipboard
+    // watch on alone selects the history (the capture scope defaults to it).
+    const struct {
+        const char* name;
+        LegacyScreenshotsAreaSettings settings;
+        Mode expected;
+    } cases[] = {
+        {"defaults", {}, Mode::screenshots},
+        {"clipboard watched", {.monitorClipboardForScreenshots = true}, Mode::clipboardHistory},
+        {"screenshots filter off", {.filterByScreenshots = false}, Mode::images},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(legacyScreenshotsAreaMode(c.settings), c.expected) << c.name;
+    EXPECT_EQ(legacyDownloadsAreaMode({}), Mode::downloads);
 }
 
 class StubAppearance : public AppearanceProvider {
@@ -221,6 +245,37 @@ TEST_F(FolderNormalisers, DropShelfFoldersNameTheUserFolders) {
 
 TEST(BaseLocalisation, IsTheKeyItself) {
     EXPECT_EQ(baseLocalizedString("Liquid Glass Frost"), "Liquid Glass Frost");
+}
+
+class BaseLocalisationTables : public test::KestrupTest {
+protected:
+    void TearDown() override {
+        setStringTableRootsForTesting({});
+        Defaults::resetForTesting();
+        test::KestrupTest::TearDown();
+    }
+    void writeTable(const QString& localization, const QByteArray& json) {
+        writeFile("strings/" + localization + "/Localizable.json", json);
+    }
+};
+
+TEST_F(BaseLocalisationTables, BaseTableWinsWhateverTheUserReads) {
+    Defaults::resetForTesting();
+    writeTable("Base", R"({"Area %d": "Zone %d", "Files": "Files"})");
+    writeTable("de", R"({"Area %d": "Bereich %d", "Files": "Dateien", "Red": "Rot"})");
+    setStringTableRootsForTesting({makePath("strings/")});
+    Defaults::standard().set(QStringLiteral("AppleLanguages"), QStringList{QStringLiteral("de")});
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Area %d", "Zone %d"}, // the base entry, not the user's language
+        {"Files", "Files"},
+        {"Red", "Red"}, // missing from the base table: the key itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(baseLocalizedString(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected)) << c.key;
+    EXPECT_EQ(localized(QStringLiteral("Red")), "Rot");
 }
 
 } // namespace
