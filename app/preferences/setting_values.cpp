@@ -263,7 +263,8 @@ template <> struct Codec<QStringList> {
         case SettingRule::directoryPathSet:
             return normalizedDirectoryPathSet(value);
         case SettingRule::applicationPaths:
-            return normalizedApplicationPaths(normalizedStringList(value));
+            // Paths differ by letter case on Linux: only exact repeats go.
+            return normalizedApplicationPaths(value);
         case SettingRule::quickToggleIDs:
             return normalizedQuickToggleKindIDs(value);
         case SettingRule::systemInfoIDs:

@@ -163,8 +163,15 @@ TEST_F(SettingValuesTest, absentKeysKeepTheValueOrResetIt) {
     v.shelfChromeTintColorHexPref.set("#FF0000");
     v.filesShelfHoverExpandModePref.set("paginationExpand");
     v.shelfAnimationSpeedPref.set("fast");
+    v.ShelfDockGlassBlurPercent.set(40);
+    v.DropShelfDockGlassBlurPercent.set(60);
+    // An accepted auto-dismiss time stays while its key is absent.
+    v.temporaryDropShelvesScreenshotsAutoDismissSecondsPref.set(60);
     for (SettingValueBase* value : allSettingValues())
         value->reload(defaults());
+    EXPECT_EQ(v.temporaryDropShelvesScreenshotsAutoDismissSecondsPref.get(), 60);
+    EXPECT_EQ(v.ShelfDockGlassBlurPercent.get(), 100.0);
+    EXPECT_EQ(v.DropShelfDockGlassBlurPercent.get(), 100.0);
     EXPECT_TRUE(v.showAppIconInDockPref.get());
     EXPECT_FALSE(v.compactShelfListCardsPref.get());
     EXPECT_FALSE(v.reduceMotionForShelvesPref.get());
@@ -360,6 +367,18 @@ TEST_F(SettingValuesTest, accessByKey) {
               QVariant(QStringList{"recents"}));
     EXPECT_EQ(findSettingValue(u"maxFilesCount")->key(), "maxFilesCount");
     EXPECT_EQ(findSettingValue(u"maxFilesCount"), &settingValues().maxFilesCount);
+}
+
+TEST_F(SettingValuesTest, applicationListsKeepPathsThatDifferOnlyInLetterCase) {
+    const QString lower =
+        writeFile(QStringLiteral("apps/viewer.desktop"), "[Desktop Entry]\nType=Application\n");
+    const QString upper =
+        writeFile(QStringLiteral("apps/Viewer.desktop"), "[Desktop Entry]\nType=Application\n");
+    Defaults::standard().set(
+        QStringLiteral("screenshotsShelfApplicationsPref"),
+        QStringList{lower, QStringLiteral("  ") + upper, lower, QStringLiteral("/no/such.desktop")});
+    settingValues().screenshotsShelfApplicationsPref.reload(Defaults::standard());
+    EXPECT_EQ(settingValues().screenshotsShelfApplicationsPref.get(), (QStringList{lower, upper}));
 }
 
 TEST_F(SettingValuesTest, defaultExclusionPatternsMatchWhatTheyDescribe) {
