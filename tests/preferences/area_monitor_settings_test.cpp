@@ -185,6 +185,33 @@ TEST_F(AreaMonitorSettingsTest, StoredConfigurationsAreNormalised) {
     EXPECT_EQ(configs[1], Config::defaultConfig());
 }
 
+// A readable stored list is used whatever its length: an empty one gives three
+// default areas (the older settings are not consulted), a longer one keeps
+// every entry.
+TEST_F(AreaMonitorSettingsTest, ReadableStoredListsKeepTheirLength) {
+    defaults().set("enableFilesMonitorInFilesShelfPref", true);
+    defaults().set("filesMonitorDirectory", QStringLiteral("/srv/legacy"));
+    const QString entry = "{" + kRequired + "}";
+    const struct {
+        const char* name;
+        QString stored;
+        qsizetype size;
+        QString firstFolder;
+    } cases[] = {
+        {"empty list", "[]", 3, "Downloads"},
+        {"one", "[" + entry + "]", 3, "Desktop"},
+        {"four", "[" + QStringList(4, entry).join(",") + "]", 4, "Desktop"},
+    };
+    for (const auto& c : cases) {
+        defaults().set(kConfigsKey, c.stored.toUtf8());
+        const QList<Config> configs = loadFilesShelfAreaMonitorConfigs(defaults());
+        ASSERT_EQ(configs.size(), c.size) << c.name;
+        EXPECT_EQ(configs[0].m_directorySelection, c.firstFolder) << c.name;
+        EXPECT_EQ(configs.last().m_isEnabled, c.size == 4) << c.name;
+        EXPECT_EQ(defaults().object(kConfigsKey), QVariant(c.stored.toUtf8())) << c.name;
+    }
+}
+
 TEST_F(AreaMonitorSettingsTest, WithoutStoredConfigurationsTheOlderSettingsFillTheFirstArea) {
     const QList<Config> fresh = loadFilesShelfAreaMonitorConfigs(defaults());
     ASSERT_EQ(fresh.size(), 3);

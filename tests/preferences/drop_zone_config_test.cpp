@@ -168,6 +168,13 @@ TEST_F(DropZoneConfigTest, LenientMembers) {
          [](const Zone& z) { return z.m_postDropAction == Zone::PostDropAction::moveToBin; }},
         {"legacy flag false", minimalZone("x", R"("keepInShelf":false)"),
          [](const Zone& z) { return z.m_postDropAction == Zone::PostDropAction::none; }},
+        {"null follow-up reads the legacy flag",
+         minimalZone("x", R"("postDropAction":null,"keepInShelf":true)"),
+         [](const Zone& z) { return z.m_postDropAction == Zone::PostDropAction::keepInShelf; }},
+        {"null file types", minimalZone("x", R"("allowedFileTypes":null)"),
+         [](const Zone& z) { return z.m_allowedFileTypes == QStringList{"any"}; }},
+        {"only the exact legacy symbol is renamed", minimalZone("x", R"("sfSymbolName":"AirDrop")"),
+         [](const Zone& z) { return z.m_sfSymbolName == "AirDrop"; }},
         {"unknown member", minimalZone("x", R"("futureOption":{"a":1})"), [](const Zone&) { return true; }},
     };
     for (const auto& c : cases) {
@@ -209,6 +216,14 @@ TEST_F(DropZoneConfigTest, OldBuiltInZonesLeaveTheShelf) {
     EXPECT_TRUE(decodeOne(renamed)->m_showInShelf);
     EXPECT_TRUE(decodeOne(explicitFlag)->m_showInShelf);
     EXPECT_TRUE(decodeOne(withFollowUp)->m_showInShelf);
+    // A present key counts even when it holds null; an inactive copy differs
+    // from the built-in zone.
+    const QString nullFlag = R"({"id":"F","sfSymbolName":"airdrop","name":"AirDrop","actionType":"utility",
+                                 "utilityAction":"airDrop","showInShelf":null})";
+    const QString inactive = R"({"id":"G","sfSymbolName":"message.fill","name":"iMessage",
+                                 "actionType":"utility","utilityAction":"iMessage","isActive":false})";
+    EXPECT_TRUE(decodeOne(nullFlag)->m_showInShelf);
+    EXPECT_TRUE(decodeOne(inactive)->m_showInShelf);
 }
 
 TEST_F(DropZoneConfigTest, AbsentOptionalsAreLeftOutOfTheJson) {
@@ -489,6 +504,10 @@ TEST_F(DropZoneConfigTest, AllowedFileTypes) {
         {{"gz"}, files({"/d/archive.tar.gz"}), true},
         {{"text"}, files({"/d/.bashrc"}), false},
         {{"webloc"}, files({"/d/link.webloc"}), true},
+        {{"pdfs"}, files({"/d/scan.PDF"}), true},
+        {{""}, files({"/d/README"}), false},
+        {{"ppt"}, files({"/d/talk.key", "/d/"}), false},
+        {{"Any"}, files({"https://example.com/"}), true},
     };
     for (const auto& c : cases) {
         Zone zone = Zone::newZone();

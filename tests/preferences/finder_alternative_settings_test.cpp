@@ -32,6 +32,11 @@ TEST(FinderAlternativeSettings, ListIsReadInOnePiece) {
         {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"openFile","bundleIdentifier":null}])",
          true},
         {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"openFile","extra":[1]}])", true},
+        {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"finderOnly"}])", true},
+        {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"openFile","ID":"2"}])", true},
+        {R"([{"ID":"1","name":"n","appPath":"/p","revealModeRawValue":"openFile"}])", false},
+        {R"([{"id":"1","name":"n","appPath":null,"revealModeRawValue":"openFile"}])", false},
+        {"[]", true},
         {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"x"},{"id":"2","name":"n","appPath":"/p"}])",
          false},
         {R"([{"id":"1","name":"n","appPath":"/p","revealModeRawValue":"openFile","bundleIdentifier":7}])",
@@ -73,6 +78,7 @@ TEST(FinderAlternativeSettings, FolderMonitorsRoundTripAndNeedEveryMember) {
     EXPECT_EQ(realDepth->constFirst().m_subfolderDepth, 2);
 
     const char* const broken[] = {
+        R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2,"excludedFilePatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":1,"includeSubfolders":false,"subfolderDepth":2,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",
         R"([{"id":"M1","folderPath":"/f","enabled":true,"includeSubfolders":false,"subfolderDepth":2.5,"excludedFilePatterns":[],"excludedSubfolderPatterns":[]}])",

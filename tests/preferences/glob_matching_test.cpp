@@ -32,6 +32,11 @@ TEST(GlobMatching, PatternsAndNames) {
         {"", "*", true},
         {"x", "**", true},
         {"한국어.txt", "한국*", true},
+        {"a.b", "a.b", true},
+        {"axb.txt", "a.b*", false},
+        {"a.txt", "a.txt*", true},
+        {"a.txt", "a.txt?", false},
+        {"Report.PDF", "t.pdf", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(matchesGlobPattern(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.matches)
