@@ -215,7 +215,7 @@ private:
         return true;
     }
 
-    // Parses and converts the specification that starts after a '%' at `i`;
+    // Parses and converts the directive that starts after a '%' at `i`;
     // `i` ends after it either way. nullopt keeps the text as written.
     std::optional<QString> conversion(qsizetype& i) {
         if (at(i) == QLatin1Char('%')) {
