@@ -26,13 +26,6 @@ template <typename... Values> void reloadAll(const Defaults& defaults, Values&..
     (values.reload(defaults), ...);
 }
 
-// Re-reads a value whose absent or mistyped key gives the key's default rather
-// than keeping the value held.
-template <typename T> void reloadOrDefault(const Defaults& defaults, SettingValue<T>& value) {
-    const std::optional<T> stored = value.read(defaults);
-    value.set(stored ? *stored : value.normalized(value.defaultValue()));
-}
-
 bool isStandardFolderName(const QString& name) {
     return name == QLatin1String("Desktop") || name == QLatin1String("Documents") ||
            name == QLatin1String("Downloads");
@@ -200,13 +193,11 @@ void PreferencesStore::loadFromUserDefaults() {
 
     // 13. Theme and glass; the glass switch's default follows the theme just
     // read. A blur percentage that is not stored as a number is back at full
-    // blur, whatever an earlier pass read.
+    // blur (its row's rule), whatever an earlier pass read.
     reloadAll(d, v.KestrupTheme, v.DockInspiredStylePref, v.ShelfLiquidGlassEnabled,
-              v.ShelfLiquidGlassVariant, v.ShelfLiquidGlassLightVariant, v.ShelfLiquidGlassDarkVariant);
-    reloadOrDefault(d, v.ShelfDockGlassBlurPercent);
-    reloadOrDefault(d, v.DropShelfDockGlassBlurPercent);
-    reloadAll(d, v.ShelfLiquidGlassTintHex, v.ShelfOpaqueColorHex, v.ShelfOpaqueShowBorder,
-              v.ShelfOpaqueBorderColorHex);
+              v.ShelfLiquidGlassVariant, v.ShelfLiquidGlassLightVariant, v.ShelfLiquidGlassDarkVariant,
+              v.ShelfDockGlassBlurPercent, v.DropShelfDockGlassBlurPercent, v.ShelfLiquidGlassTintHex,
+              v.ShelfOpaqueColorHex, v.ShelfOpaqueShowBorder, v.ShelfOpaqueBorderColorHex);
 
     // 14. Application.
     reloadAll(d, v.launchAppAtLoginPref, v.showAppIconInDockPref, v.RemoveFileOnDragOutPref,
