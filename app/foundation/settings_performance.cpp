@@ -1,6 +1,7 @@
 #include "app/foundation/settings_performance.h"
 
 #include "app/foundation/log.h"
+#include "app/foundation/setting_keys.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
 
@@ -120,10 +121,10 @@ bool isSettingsPerformanceLoggingEnabled() {
             return *state.enabledAnswer;
     }
     Defaults& defaults = Defaults::standard();
-    const bool requested = defaults.boolForKey(QStringLiteral("settingsPerformanceLoggingEnabled")) ||
+    const bool requested = defaults.boolForKey(QString(foundationkeys::settingsPerformanceLoggingEnabled)) ||
                            qgetenv("KESTRUP_SETTINGS_PERF_LOGGING") == "1";
     const bool debug =
-        debugModeEnabled.load() || defaults.boolObject(QStringLiteral("debugModeKey")).value_or(false);
+        debugModeEnabled.load() || defaults.boolObject(QString(foundationkeys::debugModeKey)).value_or(false);
     const bool enabled = requested && debug;
     std::lock_guard guard(state.mutex);
     state.enabledAnswer = enabled;

@@ -1,5 +1,6 @@
 #include "app/foundation/string_tables.h"
 
+#include "app/foundation/setting_keys.h"
 #include "platform/defaults/defaults.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ QString normalizedTag(QString tag) {
 // one, else the desktop's UI languages.
 QStringList userLanguages() {
     if (std::optional<QStringList> languages =
-            Defaults::standard().stringArrayForKey(QStringLiteral("AppleLanguages")))
+            Defaults::standard().stringArrayForKey(QString(foundationkeys::AppleLanguages)))
         return *languages;
     return QLocale::system().uiLanguages();
 }

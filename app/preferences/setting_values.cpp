@@ -876,10 +876,14 @@ const ValueIndex& valueIndex() {
         ValueIndex made;
         SettingValues& values = settingValues();
 #define KESTRUP_SETTING(name, ...) made.all.append(&values.name);
+#define KESTRUP_SETTING_KEYED(name, ...) made.all.append(&values.name);
 #define KESTRUP_KEY(name, ...)
+#define KESTRUP_KEY_KEYED(name, ...)
 #include "app/preferences/settings_table_rows.inc"
 #undef KESTRUP_SETTING
+#undef KESTRUP_SETTING_KEYED
 #undef KESTRUP_KEY
+#undef KESTRUP_KEY_KEYED
         for (SettingValueBase* value : made.all)
             made.byKey.insert(value->key(), value);
         return made;

@@ -198,11 +198,15 @@ struct SettingValues {
     SettingValues(const SettingValues&) = delete;
     SettingValues& operator=(const SettingValues&) = delete;
 
-#define KESTRUP_SETTING(name, key, backup, type, ...) SettingValueOf<SettingType::type> name{SettingId::name};
-#define KESTRUP_KEY(name, key, backup, type, ...)
+#define KESTRUP_SETTING(name, backup, type, ...) SettingValueOf<SettingType::type> name{SettingId::name};
+#define KESTRUP_SETTING_KEYED(name, key, ...) KESTRUP_SETTING(name, __VA_ARGS__)
+#define KESTRUP_KEY(name, ...)
+#define KESTRUP_KEY_KEYED(name, ...)
 #include "app/preferences/settings_table_rows.inc"
 #undef KESTRUP_SETTING
+#undef KESTRUP_SETTING_KEYED
 #undef KESTRUP_KEY
+#undef KESTRUP_KEY_KEYED
 
     // --- values without a key ------------------------------------------------
     // Whether hide mode acts now: starts as "enableKestrupHideModePref" and is

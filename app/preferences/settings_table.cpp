@@ -101,19 +101,24 @@ constexpr std::array<const char*, 4> kClipboardHistoryLimits{"10", "25", "50", "
 constexpr std::array<const char*, 2> kAIWorkflowProviders{"gemini", "chatGPTShortcut"};
 
 constexpr SettingDefinition kSettings[] = {
-#define KESTRUP_SETTING(name_, key_, backup_, type_, ...)                                                    \
-    SettingDefinition{.key = key_,                                                                           \
+#define KESTRUP_SETTING(name_, backup_, type_, ...)                                                          \
+    SettingDefinition{.key = settingkeys::name_,                                                             \
                       .backupKind = backup_,                                                                 \
                       .type = SettingType::type_,                                                            \
                       __VA_ARGS__ __VA_OPT__(, ).hasValue = true},
-#define KESTRUP_KEY(name_, key_, backup_, type_, ...)                                                        \
-    SettingDefinition{.key = key_,                                                                           \
+#define KESTRUP_KEY(name_, backup_, type_, ...)                                                              \
+    SettingDefinition{.key = settingkeys::name_,                                                             \
                       .backupKind = backup_,                                                                 \
                       .type = SettingType::type_,                                                            \
                       __VA_ARGS__ __VA_OPT__(, ).hasValue = false},
+// The key is already in settingkeys::name_.
+#define KESTRUP_SETTING_KEYED(name_, key_, ...) KESTRUP_SETTING(name_, __VA_ARGS__)
+#define KESTRUP_KEY_KEYED(name_, key_, ...) KESTRUP_KEY(name_, __VA_ARGS__)
 #include "app/preferences/settings_table_rows.inc"
 #undef KESTRUP_SETTING
 #undef KESTRUP_KEY
+#undef KESTRUP_SETTING_KEYED
+#undef KESTRUP_KEY_KEYED
 };
 
 QString ruleName(QLatin1StringView key, bool asText) {

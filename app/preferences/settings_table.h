@@ -10,6 +10,7 @@
 // so that the same rows also make the key constants below, the `SettingId`
 // of each row and the process-wide values (setting_values.h).
 
+#include "app/foundation/setting_keys.h"
 #include "app/preferences/managed_setting_kinds.h"
 
 #include <QLatin1StringView>
@@ -26,23 +27,31 @@
 
 namespace kestrup {
 
-// The constant of every key, named after its row (the key itself where it is
-// a valid name). Code that names a key uses these.
+// The constant of every key, named after its row: the row's name is the key
+// unless the row gives the key itself. Code that names a key uses these.
 namespace settingkeys {
-#define KESTRUP_SETTING(name, key, ...) inline constexpr QLatin1StringView name{key};
-#define KESTRUP_KEY(name, key, ...) inline constexpr QLatin1StringView name{key};
+#define KESTRUP_SETTING(name, ...) inline constexpr QLatin1StringView name{#name};
+#define KESTRUP_KEY(name, ...) inline constexpr QLatin1StringView name{#name};
+#define KESTRUP_SETTING_KEYED(name, key, ...) inline constexpr QLatin1StringView name{key};
+#define KESTRUP_KEY_KEYED(name, key, ...) inline constexpr QLatin1StringView name{key};
 #include "app/preferences/settings_table_rows.inc"
 #undef KESTRUP_SETTING
 #undef KESTRUP_KEY
+#undef KESTRUP_SETTING_KEYED
+#undef KESTRUP_KEY_KEYED
 } // namespace settingkeys
 
 // Each row's number: its position in the table.
 enum class SettingId : int {
 #define KESTRUP_SETTING(name, ...) name,
 #define KESTRUP_KEY(name, ...) name,
+#define KESTRUP_SETTING_KEYED(name, ...) name,
+#define KESTRUP_KEY_KEYED(name, ...) name,
 #include "app/preferences/settings_table_rows.inc"
 #undef KESTRUP_SETTING
 #undef KESTRUP_KEY
+#undef KESTRUP_SETTING_KEYED
+#undef KESTRUP_KEY_KEYED
 };
 
 // A key as the table spells it: a plain literal or one of the constants above.
