@@ -60,7 +60,7 @@ void PreferencesStore::setPublishedValueIfChanged(const QString& name, const QVa
 }
 
 std::optional<QString> PreferencesStore::selectedScreenName() const {
-    const QVariant value = publishedValue(QStringLiteral("selectedScreenName"));
+    const QVariant value = publishedValue(storeproperties::selectedScreenName);
     return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -96,11 +96,11 @@ void PreferencesStore::publishFromSettingValues() {
 }
 
 void PreferencesStore::publishSettingsProfileState() {
-    setPublishedValue(QStringLiteral("newSettingsProfileName"), QString());
-    setPublishedValue(QStringLiteral("newSettingsProfileIconName"), QStringLiteral("slider.horizontal.3"));
-    setPublishedValue(QStringLiteral("renamingSettingsProfileID"), QVariant());
-    setPublishedValue(QStringLiteral("renamingSettingsProfileName"), QString());
-    setPublishedValue(QStringLiteral("settingsProfileStatusMessage"), QString());
+    setPublishedValue(storeproperties::newSettingsProfileName, QString());
+    setPublishedValue(storeproperties::newSettingsProfileIconName, QStringLiteral("slider.horizontal.3"));
+    setPublishedValue(storeproperties::renamingSettingsProfileID, QVariant());
+    setPublishedValue(storeproperties::renamingSettingsProfileName, QString());
+    setPublishedValue(storeproperties::settingsProfileStatusMessage, QString());
 }
 
 // The folder choices as stored (with their defaults) and the folders they
@@ -109,37 +109,37 @@ void PreferencesStore::publishFoldersAndChoices() {
     SettingValues& v = settingValues();
     const Defaults& defaults = Defaults::standard();
     const auto storedText = [&](QLatin1StringView key) { return defaults.stringForKey(QString(key)); };
-    setPublishedValue(QStringLiteral("appThemeValue"),
+    setPublishedValue(storeproperties::appThemeValue,
                       storedText(settingkeys::AppTheme).value_or(QStringLiteral("System")));
-    setPublishedValue(QStringLiteral("filesDirectorySelectionValue"),
+    setPublishedValue(storeproperties::filesDirectorySelectionValue,
                       storedText(settingkeys::filesDirectory).value_or(QStringLiteral("Downloads")));
-    setPublishedValue(QStringLiteral("filesDirectoryPath"), pathOf(v.filesFolderURL.get()));
+    setPublishedValue(storeproperties::filesDirectoryPath, pathOf(v.filesFolderURL.get()));
     const QString notesChoice = storedText(settingkeys::notesDirectory).value_or(QString());
-    setPublishedValue(QStringLiteral("notesDirectorySelectionValue"),
+    setPublishedValue(storeproperties::notesDirectorySelectionValue,
                       notesChoice.isEmpty() ? QStringLiteral("Default") : notesChoice);
-    setPublishedValue(QStringLiteral("notesDirectoryPath"), pathOf(v.notesFolderURL.get()));
-    setPublishedValue(QStringLiteral("filesMonitorDirectorySelectionValue"),
+    setPublishedValue(storeproperties::notesDirectoryPath, pathOf(v.notesFolderURL.get()));
+    setPublishedValue(storeproperties::filesMonitorDirectorySelectionValue,
                       storedText(settingkeys::filesMonitorDirectory).value_or(QStringLiteral("Downloads")));
-    setPublishedValue(QStringLiteral("filesMonitorDirectoryPath"), pathOf(v.filesMonitorFolderURL.get()));
-    setPublishedValue(QStringLiteral("screenshotsDirectorySelectionValue"),
+    setPublishedValue(storeproperties::filesMonitorDirectoryPath, pathOf(v.filesMonitorFolderURL.get()));
+    setPublishedValue(storeproperties::screenshotsDirectorySelectionValue,
                       storedText(settingkeys::screenshotsDirectory).value_or(QStringLiteral("Desktop")));
-    setPublishedValue(QStringLiteral("screenshotsDirectoryPath"), pathOf(v.screenshotsFolderURL.get()));
-    setPublishedValue(QStringLiteral("screenshotsSmartFolderPathValue"),
+    setPublishedValue(storeproperties::screenshotsDirectoryPath, pathOf(v.screenshotsFolderURL.get()));
+    setPublishedValue(storeproperties::screenshotsSmartFolderPathValue,
                       pathOf(v.screenshotsSmartFolderURL.get()));
-    setPublishedValue(QStringLiteral("downloadsDirectorySelectionValue"),
+    setPublishedValue(storeproperties::downloadsDirectorySelectionValue,
                       storedText(settingkeys::downloadsDirectory).value_or(QStringLiteral("Downloads")));
-    setPublishedValue(QStringLiteral("downloadsDirectoryPath"), pathOf(v.downloadsFolderURL.get()));
-    setPublishedValue(QStringLiteral("downloadsSmartFolderPathValue"),
+    setPublishedValue(storeproperties::downloadsDirectoryPath, pathOf(v.downloadsFolderURL.get()));
+    setPublishedValue(storeproperties::downloadsSmartFolderPathValue,
                       pathOf(v.downloadsSmartFolderURL.get()));
     setPublishedValue(
-        QStringLiteral("temporaryDropShelvesScreenshotsDirectoryPathValue"),
+        storeproperties::temporaryDropShelvesScreenshotsDirectoryPathValue,
         dropShelfScreenshotsFolderPath(storedText(settingkeys::temporaryDropShelvesScreenshotsDirectory),
                                        v.temporaryDropShelvesScreenshotsDirectory.get()));
     setPublishedValue(
-        QStringLiteral("temporaryDropShelvesDownloadsDirectoryPathValue"),
+        storeproperties::temporaryDropShelvesDownloadsDirectoryPathValue,
         dropShelfDownloadsFolderPath(storedText(settingkeys::temporaryDropShelvesDownloadsDirectory),
                                      v.temporaryDropShelvesDownloadsDirectory.get()));
-    setPublishedValue(storePropertyName(v.kestrupShelfEdgePref.definition()),
+    setPublishedValue(storeproperties::kestrupShelfEdgeValue,
                       v.kestrupShelfEdgeModePref.get() == QLatin1String("Automatic")
                           ? QStringLiteral("Automatic")
                           : v.kestrupShelfEdgePref.get());
@@ -152,9 +152,9 @@ void PreferencesStore::construct() {
     const Defaults& defaults = Defaults::standard();
 
     // 1. Transient state of the settings window.
-    setPublishedValue(QStringLiteral("availableSettingsBackups"), QVariantList());
-    setPublishedValue(QStringLiteral("isScanningSettingsBackups"), false);
-    setPublishedValue(QStringLiteral("settingsBackupFolderError"), QVariant());
+    setPublishedValue(storeproperties::availableSettingsBackups, QVariantList());
+    setPublishedValue(storeproperties::isScanningSettingsBackups, false);
+    setPublishedValue(storeproperties::settingsBackupFolderError, QVariant());
     m_settingsBackupScanGeneration = 0;
     m_shelfChromeTintPreferencesChangedWorkItem = {};
     m_filesShelfDropZonesPreferencesChangedWorkItem = {};
@@ -163,33 +163,33 @@ void PreferencesStore::construct() {
     m_shouldDispatchPendingPreferencesChangedAsync = false;
     m_isApplyingSettingsProfile = false;
     m_isAutoSavingActiveSettingsProfile = false;
-    setPublishedValue(QStringLiteral("selectedSection"), 0); // the General section
-    setPublishedValue(QStringLiteral("preferencesSaveOnCloseInProgressValue"), false);
-    setPublishedValue(QStringLiteral("filesShelfDropZonesHasPendingDraftChangesValue"), false);
-    setPublishedValue(QStringLiteral("filesShelfDragDropAreasHasPendingDraftChangesValue"), false);
+    setPublishedValue(storeproperties::selectedSection, 0); // the General section
+    setPublishedValue(storeproperties::preferencesSaveOnCloseInProgressValue, false);
+    setPublishedValue(storeproperties::filesShelfDropZonesHasPendingDraftChangesValue, false);
+    setPublishedValue(storeproperties::filesShelfDragDropAreasHasPendingDraftChangesValue, false);
 
     // 2. Every setting property from its process-wide value.
     publishFromSettingValues();
 
     // 3. and 4. Read directly from the user defaults, and derived.
     publishFoldersAndChoices();
-    setPublishedValue(storePropertyName(v.screenshotsShelfApplicationsPref.definition()),
+    setPublishedValue(storeproperties::screenshotsApplicationsValue,
                       defaults.stringArrayForKey(QString(settingkeys::screenshotsShelfApplicationsPref))
                           .value_or(QStringList()));
-    setPublishedValue(storePropertyName(v.downloadsShelfApplicationsPref.definition()),
+    setPublishedValue(storeproperties::downloadsApplicationsValue,
                       defaults.stringArrayForKey(QString(settingkeys::downloadsShelfApplicationsPref))
                           .value_or(QStringList()));
     const QVariant multiplier = defaults.object(QString(settingkeys::previewSizeMultiplierPref));
-    setPublishedValue(storePropertyName(v.previewSizeMultiplierPref.definition()),
+    setPublishedValue(storeproperties::previewSizeMultiplierValue,
                       takeAsDouble(multiplier).value_or(v.previewSizeMultiplierPref.get()));
     const std::optional<QString> screenName = resolvedDefaultScreenName();
-    setPublishedValue(QStringLiteral("selectedScreenName"), screenName ? QVariant(*screenName) : QVariant());
+    setPublishedValue(storeproperties::selectedScreenName, screenName ? QVariant(*screenName) : QVariant());
     if (m_services.m_dropShelfSummaries) {
-        setPublishedValue(QStringLiteral("recentDropShelfSummariesValue"),
+        setPublishedValue(storeproperties::recentDropShelfSummariesValue,
                           m_services.m_dropShelfSummaries->recentDropShelfSummaries());
-        setPublishedValue(QStringLiteral("savedDropShelfSummariesValue"),
+        setPublishedValue(storeproperties::savedDropShelfSummariesValue,
                           m_services.m_dropShelfSummaries->savedDropShelfSummaries());
-        setPublishedValue(QStringLiteral("savedDestinationGridShelfSummariesValue"),
+        setPublishedValue(storeproperties::savedDestinationGridShelfSummariesValue,
                           m_services.m_dropShelfSummaries->savedDestinationGridShelfSummaries());
     }
 
@@ -200,7 +200,7 @@ void PreferencesStore::construct() {
           &v.filesShelfVerticalIconSpacingPercentPref, &v.shelfChromeTintAlphaPercentPref,
           &v.shelfEmptyStateAlphaMultiplierPercentPref})
         setPublishedValue(storePropertyName(value->definition()), value->normalized(value->get()));
-    setPublishedValue(storePropertyName(v.shelfFilenameFontWeightPref.definition()),
+    setPublishedValue(storeproperties::shelfFilenameFontWeightValue,
                       normalizedFilenameFontWeight(v.shelfFilenameFontWeightPref.get()));
 
     // 6. Fixed values.
@@ -208,14 +208,14 @@ void PreferencesStore::construct() {
     setActiveSettingsProfileID(std::nullopt);
     publishSettingsProfileState();
     m_settingsProfileStatusClearWorkItem = {};
-    setPublishedValue(QStringLiteral("dockMagnificationEnabled"), false);
-    setPublishedValue(QStringLiteral("dockHidingEnabled"), false);
-    setPublishedValue(QStringLiteral("screenshotPreviewEnabled"), true);
-    setPublishedValue(QStringLiteral("ignoredSystemApps"), QStringList());
-    setPublishedValue(QStringLiteral("fullScreenApps"), QStringList());
-    setPublishedValue(QStringLiteral("ignoredSystemAppsText"), QString());
-    setPublishedValue(QStringLiteral("fullScreenAppsText"), QString());
-    setPublishedValue(QStringLiteral("isClopAppInstalled"), false);
+    setPublishedValue(storeproperties::dockMagnificationEnabled, false);
+    setPublishedValue(storeproperties::dockHidingEnabled, false);
+    setPublishedValue(storeproperties::screenshotPreviewEnabled, true);
+    setPublishedValue(storeproperties::ignoredSystemApps, QStringList());
+    setPublishedValue(storeproperties::fullScreenApps, QStringList());
+    setPublishedValue(storeproperties::ignoredSystemAppsText, QString());
+    setPublishedValue(storeproperties::fullScreenAppsText, QString());
+    setPublishedValue(storeproperties::isClopAppInstalled, false);
 
     // 7. to 11.
     m_isLoading = false;

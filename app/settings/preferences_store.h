@@ -8,7 +8,8 @@
 //
 // The published properties are data: one entry per property name, most of
 // them named after a row of the settings table, so the store never spells a
-// setting twice. Observers connect to `publishedValueChanged`.
+// setting twice; code names them through the constants of
+// store_properties.h. Observers connect to `publishedValueChanged`.
 //
 // The class spans several source files, one per topic:
 //   preferences_store.cpp               shared instance, published values, construction
@@ -24,6 +25,7 @@
 
 #include "app/preferences/settings_profile.h"
 #include "app/settings/settings_services.h"
+#include "app/settings/store_properties.h"
 #include "platform/dispatch/dispatch.h"
 
 #include <QList>
@@ -79,7 +81,7 @@ public:
     QString publishedString(const QString& name) const { return publishedValue(name).toString(); }
     QStringList publishedStringList(const QString& name) const { return publishedValue(name).toStringList(); }
     std::optional<QString> selectedScreenName() const;
-    bool isClopAppInstalled() const { return publishedBool(QStringLiteral("isClopAppInstalled")); }
+    bool isClopAppInstalled() const { return publishedBool(storeproperties::isClopAppInstalled); }
 
     // --- state ------------------------------------------------------------------
 

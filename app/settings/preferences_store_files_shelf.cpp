@@ -49,8 +49,8 @@ void PreferencesStore::syncFilesMonitorFromAreaConfigs(const QList<FilesShelfAre
     publish(v.filesShelfAreaMonitorConfigsPref, v.filesShelfAreaMonitorConfigsPref.variant());
     publish(v.enableFilesMonitorInFilesShelfPref, enabled);
     v.enableFilesMonitorInFilesShelfPref.set(enabled);
-    setPublishedValue(QStringLiteral("filesMonitorDirectorySelectionValue"), first.m_directorySelection);
-    setPublishedValue(QStringLiteral("filesMonitorDirectoryPath"), folder.toLocalFile());
+    setPublishedValue(storeproperties::filesMonitorDirectorySelectionValue, first.m_directorySelection);
+    setPublishedValue(storeproperties::filesMonitorDirectoryPath, folder.toLocalFile());
     v.filesMonitorFolderURL.set(folder);
     publish(v.filesMonitorIncludeSubfoldersPref, first.m_includeSubfolders);
     v.filesMonitorIncludeSubfoldersPref.set(first.m_includeSubfolders);

@@ -423,11 +423,11 @@ void PreferencesStore::loadFromUserDefaults() {
     publishFromSettingValues();
     publishFoldersAndChoices();
     publishSelectedScreenFromLoader();
-    setPublishedValue(QStringLiteral("isClopAppInstalled"), clopInstalled);
+    setPublishedValue(storeproperties::isClopAppInstalled, clopInstalled);
     // The grid shelves' summaries are replaced only when they changed, so an
     // unchanged list does not redraw the settings window.
     if (m_services.m_dropShelfSummaries)
-        setPublishedValueIfChanged(QStringLiteral("savedDestinationGridShelfSummariesValue"),
+        setPublishedValueIfChanged(storeproperties::savedDestinationGridShelfSummariesValue,
                                    m_services.m_dropShelfSummaries->savedDestinationGridShelfSummaries());
     // 36. `isLoading` clears when the pass ends (LoadingScope).
 }
@@ -441,7 +441,7 @@ void PreferencesStore::publishSelectedScreenFromLoader() {
     const std::optional<QString> stored = d.stringForKey(QString(settingkeys::defaultScreenName));
     const auto adopt = [&](const SettingsScreen& screen) {
         const QString name = screens->screenDisplayName(screen);
-        setPublishedValue(QStringLiteral("selectedScreenName"), name);
+        setPublishedValue(storeproperties::selectedScreenName, name);
         d.set(QString(settingkeys::defaultScreenName), name);
     };
     if (screens) {
@@ -452,7 +452,7 @@ void PreferencesStore::publishSelectedScreenFromLoader() {
     }
     const QString trimmed = stored.value_or(QString()).trimmed();
     if (!trimmed.isEmpty()) {
-        setPublishedValue(QStringLiteral("selectedScreenName"), trimmed);
+        setPublishedValue(storeproperties::selectedScreenName, trimmed);
         return;
     }
     if (screens) {
@@ -461,7 +461,7 @@ void PreferencesStore::publishSelectedScreenFromLoader() {
             return;
         }
     }
-    setPublishedValue(QStringLiteral("selectedScreenName"), QVariant());
+    setPublishedValue(storeproperties::selectedScreenName, QVariant());
 }
 
 } // namespace kestrup

@@ -22,19 +22,15 @@ void PreferencesStore::applyScreenshotsShelfAreaModes(const QList<ScreenshotsShe
 
     v.screenshotsShelfPrimaryAreaModesPref.set(primary);
     v.screenshotsShelfSecondaryAreaModesPref.set(secondary);
-    setPublishedValue(storePropertyName(v.screenshotsShelfPrimaryAreaModesPref.definition()),
-                      areaModeRawValues(primary));
-    setPublishedValue(storePropertyName(v.screenshotsShelfSecondaryAreaModesPref.definition()),
-                      areaModeRawValues(secondary));
+    setPublishedValue(storeproperties::screenshotsShelfPrimaryAreaModesValue, areaModeRawValues(primary));
+    setPublishedValue(storeproperties::screenshotsShelfSecondaryAreaModesValue, areaModeRawValues(secondary));
 
     const QString primaryName = firstModeName(primary);
     const QString secondaryName = firstModeName(secondary);
     v.primaryScreenshotsShelfAreaModeName.set(primaryName);
     v.secondaryScreenshotsShelfAreaModeName.set(secondaryName);
-    setPublishedValue(storePropertyName(QString(settingkeys::screenshotsShelfPrimaryAreaModePref)),
-                      primaryName);
-    setPublishedValue(storePropertyName(QString(settingkeys::screenshotsShelfSecondaryAreaModePref)),
-                      secondaryName);
+    setPublishedValue(storeproperties::screenshotsShelfPrimaryAreaModeValue, primaryName);
+    setPublishedValue(storeproperties::screenshotsShelfSecondaryAreaModeValue, secondaryName);
 
     defaults.set(QString(settingkeys::screenshotsShelfPrimaryAreaModesPref), areaModeRawValues(primary));
     defaults.set(QString(settingkeys::screenshotsShelfSecondaryAreaModesPref), areaModeRawValues(secondary));

@@ -77,9 +77,9 @@ void PreferencesStore::probeDockAndScreenshotSettings() {
             if (!weakStore)
                 return;
             --weakStore->m_pendingProbes;
-            weakStore->setPublishedValueIfChanged(QStringLiteral("dockMagnificationEnabled"), magnification);
-            weakStore->setPublishedValueIfChanged(QStringLiteral("dockHidingEnabled"), hiding);
-            weakStore->setPublishedValueIfChanged(QStringLiteral("screenshotPreviewEnabled"), preview);
+            weakStore->setPublishedValueIfChanged(storeproperties::dockMagnificationEnabled, magnification);
+            weakStore->setPublishedValueIfChanged(storeproperties::dockHidingEnabled, hiding);
+            weakStore->setPublishedValueIfChanged(storeproperties::screenshotPreviewEnabled, preview);
         });
     });
 }
@@ -104,10 +104,9 @@ void PreferencesStore::probeDockAutoHideTiming() {
             const double timeModifier = modifier == kNoDockNumber ? 0.5 : modifier;
             v.disableDockAutoHideDelayPref.set(noDelay);
             v.dockAutoHideTimeModifierPref.set(timeModifier);
-            weakStore->setPublishedValueIfChanged(
-                storePropertyName(v.disableDockAutoHideDelayPref.definition()), noDelay);
-            weakStore->setPublishedValueIfChanged(
-                storePropertyName(v.dockAutoHideTimeModifierPref.definition()), timeModifier);
+            weakStore->setPublishedValueIfChanged(storeproperties::disableDockAutoHideDelayValue, noDelay);
+            weakStore->setPublishedValueIfChanged(storeproperties::dockAutoHideTimeModifierValue,
+                                                  timeModifier);
         });
     });
 }
@@ -120,10 +119,10 @@ void PreferencesStore::refreshSystemAppNames(bool showAlert) {
     const QStringList fullScreen = m_services.m_fullScreenApplications
                                        ? m_services.m_fullScreenApplications->fullScreenAppNames()
                                        : QStringList();
-    setPublishedValueIfChanged(QStringLiteral("ignoredSystemApps"), ignored);
-    setPublishedValueIfChanged(QStringLiteral("fullScreenApps"), fullScreen);
-    setPublishedValueIfChanged(QStringLiteral("ignoredSystemAppsText"), joinedNames(ignored));
-    setPublishedValueIfChanged(QStringLiteral("fullScreenAppsText"), joinedNames(fullScreen));
+    setPublishedValueIfChanged(storeproperties::ignoredSystemApps, ignored);
+    setPublishedValueIfChanged(storeproperties::fullScreenApps, fullScreen);
+    setPublishedValueIfChanged(storeproperties::ignoredSystemAppsText, joinedNames(ignored));
+    setPublishedValueIfChanged(storeproperties::fullScreenAppsText, joinedNames(fullScreen));
     if (showAlert && !fullScreen.isEmpty()) {
         QPointer<PreferencesStore> weakStore(this);
         dispatch::runAfter(0.5, [weakStore, fullScreen]() {

@@ -31,7 +31,7 @@ TEST_F(ConstructionTest, RunsItsStepsInOrder) {
                          // 9. the loader: the key, the Clipboard History folder, login, the optimiser
                          QStringLiteral("loadAIWorkflowAPIKey"),
                          QStringLiteral("migrateClipboardHistoryFolder"), QStringLiteral("launchAtLogin:on"),
-                         QStringLiteral("isClopAppInstalled"), QStringLiteral("dropShelves.grids"),
+                         storeproperties::isClopAppInstalled, QStringLiteral("dropShelves.grids"),
                          // 11. the application names
                          QStringLiteral("fullScreenAppNames")}));
     // The stored screen is resolved for the initial property (4.) before the loader runs.
@@ -42,14 +42,14 @@ TEST_F(ConstructionTest, RunsItsStepsInOrder) {
 
 TEST_F(ConstructionTest, StartsWithTheFixedStateOfTheSettingsWindow) {
     PreferencesStore& store = makeStore();
-    EXPECT_EQ(store.publishedInt(QStringLiteral("selectedSection")), 0);
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("isScanningSettingsBackups")));
-    EXPECT_TRUE(store.publishedValue(QStringLiteral("availableSettingsBackups")).toList().isEmpty());
-    EXPECT_FALSE(store.publishedValue(QStringLiteral("settingsBackupFolderError")).isValid());
-    EXPECT_EQ(store.publishedString(QStringLiteral("newSettingsProfileIconName")),
+    EXPECT_EQ(store.publishedInt(storeproperties::selectedSection), 0);
+    EXPECT_FALSE(store.publishedBool(storeproperties::isScanningSettingsBackups));
+    EXPECT_TRUE(store.publishedValue(storeproperties::availableSettingsBackups).toList().isEmpty());
+    EXPECT_FALSE(store.publishedValue(storeproperties::settingsBackupFolderError).isValid());
+    EXPECT_EQ(store.publishedString(storeproperties::newSettingsProfileIconName),
               QStringLiteral("slider.horizontal.3"));
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("filesShelfDropZonesHasPendingDraftChangesValue")));
-    EXPECT_EQ(store.publishedValue(QStringLiteral("recentDropShelfSummariesValue")).toList(),
+    EXPECT_FALSE(store.publishedBool(storeproperties::filesShelfDropZonesHasPendingDraftChangesValue));
+    EXPECT_EQ(store.publishedValue(storeproperties::recentDropShelfSummariesValue).toList(),
               QVariantList{QStringLiteral("recent")});
     EXPECT_FALSE(store.isLoading());
     EXPECT_EQ(store.preferencesChangedBatchDepth(), 0);
@@ -71,23 +71,23 @@ TEST_F(ConstructionTest, TheProbesReadTheDockAndTheScreenshotTool) {
                         {QStringLiteral("autohide-time-modifier"), 0.25}};
     Defaults::suite(QStringLiteral("com.apple.screencapture")).set(QStringLiteral("show-thumbnail"), false);
     PreferencesStore& store = makeStoreAndProbe();
-    EXPECT_TRUE(store.publishedBool(QStringLiteral("dockMagnificationEnabled")));
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("dockHidingEnabled")));
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("screenshotPreviewEnabled")));
-    EXPECT_TRUE(store.publishedBool(QStringLiteral("disableDockAutoHideDelayValue")));
+    EXPECT_TRUE(store.publishedBool(storeproperties::dockMagnificationEnabled));
+    EXPECT_FALSE(store.publishedBool(storeproperties::dockHidingEnabled));
+    EXPECT_FALSE(store.publishedBool(storeproperties::screenshotPreviewEnabled));
+    EXPECT_TRUE(store.publishedBool(storeproperties::disableDockAutoHideDelayValue));
     EXPECT_TRUE(values().disableDockAutoHideDelayPref.get());
-    EXPECT_DOUBLE_EQ(store.publishedDouble(QStringLiteral("dockAutoHideTimeModifierValue")), 0.25);
+    EXPECT_DOUBLE_EQ(store.publishedDouble(storeproperties::dockAutoHideTimeModifierValue), 0.25);
     EXPECT_DOUBLE_EQ(values().dockAutoHideTimeModifierPref.get(), 0.25);
 }
 
 TEST_F(ConstructionTest, WithoutDockSettingsTheProbesGiveTheSystemsDefaults) {
     m_dock->m_values = {{QStringLiteral("autohide"), true}, {QStringLiteral("autohide-delay"), 0.5}};
     PreferencesStore& store = makeStoreAndProbe();
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("dockMagnificationEnabled")));
-    EXPECT_TRUE(store.publishedBool(QStringLiteral("dockHidingEnabled")));
-    EXPECT_TRUE(store.publishedBool(QStringLiteral("screenshotPreviewEnabled")));
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("disableDockAutoHideDelayValue")));
-    EXPECT_DOUBLE_EQ(store.publishedDouble(QStringLiteral("dockAutoHideTimeModifierValue")), 0.5);
+    EXPECT_FALSE(store.publishedBool(storeproperties::dockMagnificationEnabled));
+    EXPECT_TRUE(store.publishedBool(storeproperties::dockHidingEnabled));
+    EXPECT_TRUE(store.publishedBool(storeproperties::screenshotPreviewEnabled));
+    EXPECT_FALSE(store.publishedBool(storeproperties::disableDockAutoHideDelayValue));
+    EXPECT_DOUBLE_EQ(store.publishedDouble(storeproperties::dockAutoHideTimeModifierValue), 0.5);
 }
 
 TEST_F(ConstructionTest, TheProbesWriteOnlyWhatChanged) {
@@ -99,23 +99,23 @@ TEST_F(ConstructionTest, TheProbesWriteOnlyWhatChanged) {
     store.probeDockAndScreenshotSettings();
     store.probeDockAutoHideTiming();
     ASSERT_TRUE(waitUntil([&] { return !store.hasPendingProbes(); }));
-    EXPECT_EQ(changed, QStringList{QStringLiteral("dockMagnificationEnabled")});
+    EXPECT_EQ(changed, QStringList{storeproperties::dockMagnificationEnabled});
 }
 
 TEST_F(ConstructionTest, TheApplicationNamesAreListedWithTheirTexts) {
     m_fullScreen->m_names = {QStringLiteral("Video"), QStringLiteral("Slides")};
     PreferencesStore& store = makeStore();
-    EXPECT_EQ(store.publishedStringList(QStringLiteral("ignoredSystemApps")),
+    EXPECT_EQ(store.publishedStringList(storeproperties::ignoredSystemApps),
               values().systemAppNames.defaultValue());
-    EXPECT_EQ(store.publishedStringList(QStringLiteral("ignoredSystemApps")).size(), 20);
-    EXPECT_EQ(store.publishedString(QStringLiteral("fullScreenAppsText")), QStringLiteral("Video\nSlides"));
+    EXPECT_EQ(store.publishedStringList(storeproperties::ignoredSystemApps).size(), 20);
+    EXPECT_EQ(store.publishedString(storeproperties::fullScreenAppsText), QStringLiteral("Video\nSlides"));
 
     defaults().set(QStringLiteral("systemAppNames"), QStringList{QStringLiteral("Panel")});
     m_fullScreen->m_names.clear();
     store.refreshSystemAppNames(false);
-    EXPECT_EQ(store.publishedStringList(QStringLiteral("ignoredSystemApps")),
+    EXPECT_EQ(store.publishedStringList(storeproperties::ignoredSystemApps),
               QStringList{QStringLiteral("Panel")});
-    EXPECT_EQ(store.publishedString(QStringLiteral("fullScreenAppsText")),
+    EXPECT_EQ(store.publishedString(storeproperties::fullScreenAppsText),
               localized(QStringLiteral("<None>")));
 }
 
@@ -142,9 +142,8 @@ TEST_F(ConstructionTest, TheClipboardHistoryDefaultsApplyOnce) {
     EXPECT_TRUE(store.applyClipboardHistoryAutoDeleteDefaultsIfNeeded(true));
     EXPECT_EQ(counter.count(), 1);
     EXPECT_TRUE(values().autoDeleteScreenshotsFilesPref.get());
-    EXPECT_EQ(store.publishedInt(QStringLiteral("autoDeleteScreenshotsIntervalValue")), 30);
-    EXPECT_EQ(store.publishedString(QStringLiteral("autoDeleteScreenshotsUnitValue")),
-              QStringLiteral("days"));
+    EXPECT_EQ(store.publishedInt(storeproperties::autoDeleteScreenshotsIntervalValue), 30);
+    EXPECT_EQ(store.publishedString(storeproperties::autoDeleteScreenshotsUnitValue), QStringLiteral("days"));
     EXPECT_EQ(defaults().object(QStringLiteral("autoDeleteScreenshotsIntervalPref")).toLongLong(), 30);
 
     values().autoDeleteScreenshotsFilesPref.set(false);
@@ -163,9 +162,9 @@ TEST_F(ConstructionTest, TheAreaModesAreWrittenWithTheirFirstModes) {
                                                ScreenshotsShelfAreaMode::recents}));
     EXPECT_EQ(values().primaryScreenshotsShelfAreaModeName.get(), QStringLiteral("calendar"));
     EXPECT_EQ(values().secondaryScreenshotsShelfAreaModeName.get(), QStringLiteral("off"));
-    EXPECT_EQ(store.publishedStringList(QStringLiteral("screenshotsShelfPrimaryAreaModesValue")),
+    EXPECT_EQ(store.publishedStringList(storeproperties::screenshotsShelfPrimaryAreaModesValue),
               (QStringList{QStringLiteral("calendar"), QStringLiteral("recents")}));
-    EXPECT_EQ(store.publishedString(QStringLiteral("screenshotsShelfSecondaryAreaModeValue")),
+    EXPECT_EQ(store.publishedString(storeproperties::screenshotsShelfSecondaryAreaModeValue),
               QStringLiteral("off"));
     EXPECT_EQ(defaults().stringArrayForKey(QStringLiteral("screenshotsShelfSecondaryAreaModesPref")),
               QStringList());
@@ -188,12 +187,12 @@ TEST_F(ConstructionTest, TheFolderMonitorMirrorsTheFirstConfigurationOfTheActive
     store.syncFilesMonitorFromAreaConfigs({first, second}, QList<bool>{true, false, false});
     EXPECT_FALSE(values().enableFilesMonitorInFilesShelfPref.get());
     EXPECT_EQ(values().filesShelfAreaMonitorConfigsPref.get().size(), 3);
-    EXPECT_EQ(store.publishedString(QStringLiteral("filesMonitorDirectorySelectionValue")),
+    EXPECT_EQ(store.publishedString(storeproperties::filesMonitorDirectorySelectionValue),
               QStringLiteral("Desktop"));
-    EXPECT_EQ(store.publishedString(QStringLiteral("filesMonitorDirectoryPath")), paths::desktop());
+    EXPECT_EQ(store.publishedString(storeproperties::filesMonitorDirectoryPath), paths::desktop());
     EXPECT_EQ(values().filesMonitorFolderURL.get(), QUrl::fromLocalFile(paths::desktop()));
     EXPECT_EQ(values().filesMonitorSubfolderDepthPref.get(), 5);
-    EXPECT_EQ(store.publishedString(QStringLiteral("filesMonitorExcludedFilePatternsTextValue")),
+    EXPECT_EQ(store.publishedString(storeproperties::filesMonitorExcludedFilePatternsTextValue),
               QStringLiteral("*.tmp"));
     EXPECT_EQ(defaults().object(QStringLiteral("filesMonitorIncludeSubfoldersPref")), QVariant(true));
     EXPECT_EQ(defaults().stringForKey(QStringLiteral("filesMonitorDirectory")), QStringLiteral("Desktop"));
@@ -201,7 +200,7 @@ TEST_F(ConstructionTest, TheFolderMonitorMirrorsTheFirstConfigurationOfTheActive
     // The second area active: on.
     store.syncFilesMonitorFromAreaConfigs({first, second}, QList<bool>{true, true, false});
     EXPECT_TRUE(values().enableFilesMonitorInFilesShelfPref.get());
-    EXPECT_TRUE(store.publishedBool(QStringLiteral("enableFilesMonitorValue")));
+    EXPECT_TRUE(store.publishedBool(storeproperties::enableFilesMonitorValue));
     EXPECT_EQ(defaults().object(QStringLiteral("enableFilesMonitorInFilesShelfPref")), QVariant(true));
 }
 

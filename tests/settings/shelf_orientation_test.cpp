@@ -133,9 +133,9 @@ TEST_F(ShelfOrientationTest, TheReloadReadsTheSidesKeysAndLimitsThem) {
     EXPECT_EQ(values().filesShelfManualWidthPref.get(), 150); // 15 % of 1000
     EXPECT_EQ(values().screenshotsDownloadsShelfManualWidthPref.get(), 48);
     EXPECT_EQ(values().filesShelfDockGapPref.get(), 175); // a quarter of 700 along a side edge
-    EXPECT_EQ(store.publishedString(QStringLiteral("filesShelfWidthModeValue")), QStringLiteral("manual"));
-    EXPECT_EQ(store.publishedInt(QStringLiteral("filesShelfManualWidthValue")), 150);
-    EXPECT_EQ(store.publishedInt(QStringLiteral("screenshotsDownloadsShelfManualWidthValue")), 48);
+    EXPECT_EQ(store.publishedString(storeproperties::filesShelfWidthModeValue), QStringLiteral("manual"));
+    EXPECT_EQ(store.publishedInt(storeproperties::filesShelfManualWidthValue), 150);
+    EXPECT_EQ(store.publishedInt(storeproperties::screenshotsDownloadsShelfManualWidthValue), 48);
     EXPECT_EQ(defaults().dictionaryRepresentation(), before);
     EXPECT_EQ(counter.count(), 0);
 }
