@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,22 +56,22 @@ const LoaderCase kCases[] = {
       {"filesShelfDragDropAreaCountPref", 1},
       {"showFilesAreaPref", true},
       {"maxFilesCount", 15}},
-     {{"appThemeValue", "System"},
-      {"kestrupShelfEdgeValue", "Automatic"},
-      {"filesDirectorySelectionValue", "Downloads"},
-      {"filesDirectoryPath", "$HOME/Downloads"},
-      {"notesDirectorySelectionValue", "Default"},
-      {"notesDirectoryPath", "$HOME/Downloads"},
-      {"screenshotsDirectoryPath", "$HOME/Desktop"},
-      {"screenshotsSmartFolderPathValue", ""},
-      {"selectedScreenName", QVariant()},
-      {"launchAtLoginValue", true},
-      {"showAppIconInDockValue", true},
-      {"isClopAppInstalled", false},
-      {"aiWorkflowGeminiAPIKeyValue", "test-key"},
-      {"dragActivationExcludedApplicationsTextValue", ""},
-      {"screenshotsShelfPrimaryAreaModesValue", QStringList{"screenshots"}},
-      {"screenshotsShelfSecondaryAreaModesValue", QStringList{"downloads"}}},
+     {{storeproperties::appThemeValue, "System"},
+      {storeproperties::kestrupShelfEdgeValue, "Automatic"},
+      {storeproperties::filesDirectorySelectionValue, "Downloads"},
+      {storeproperties::filesDirectoryPath, "$HOME/Downloads"},
+      {storeproperties::notesDirectorySelectionValue, "Default"},
+      {storeproperties::notesDirectoryPath, "$HOME/Downloads"},
+      {storeproperties::screenshotsDirectoryPath, "$HOME/Desktop"},
+      {storeproperties::screenshotsSmartFolderPathValue, ""},
+      {storeproperties::selectedScreenName, QVariant()},
+      {storeproperties::launchAtLoginValue, true},
+      {storeproperties::showAppIconInDockValue, true},
+      {storeproperties::isClopAppInstalled, false},
+      {storeproperties::aiWorkflowGeminiAPIKeyValue, "test-key"},
+      {storeproperties::dragActivationExcludedApplicationsTextValue, ""},
+      {storeproperties::screenshotsShelfPrimaryAreaModesValue, QStringList{"screenshots"}},
+      {storeproperties::screenshotsShelfSecondaryAreaModesValue, QStringList{"downloads"}}},
      {{"filesShelfDragDropAreaSymbolsRepairVersionPref", 1},
       {"kestrupShelfEdgeModePref", "Automatic"},
       {"filesShelfFavoriteFolderPathsPref", QVariantList()},
@@ -84,7 +85,8 @@ const LoaderCase kCases[] = {
     {"hide mode and reverse hide mode both on",
      {{"enableKestrupHideModePref", true}, {"enableReverseHideModePref", true}},
      {{"enableKestrupHideModePref", true}, {"enableReverseHideModePref", false}},
-     {{"enableReverseHideModeValue", false}, {"enableKestrupHideModeValue", true}},
+     {{storeproperties::enableReverseHideModeValue, false},
+      {storeproperties::enableKestrupHideModeValue, true}},
      {{"enableReverseHideModePref", false}}},
     {"reverse hide mode alone stays on",
      {{"enableReverseHideModePref", true}},
@@ -102,7 +104,7 @@ const LoaderCase kCases[] = {
       {"kestrupHiddenModeDetectThresholdPref", 1.0},
       {"kestrupHideModeHotAreaThicknessPref", 160.0},
       {"reverseHideEdgeContactThicknessPref", 32.0}},
-     {{"mouseSensitivityValue", 0.0}},
+     {{storeproperties::mouseSensitivityValue, 0.0}},
      {{"mouseSensitivitySettingPref", -3}}},
     {"reveal values above their ranges",
      {{"mouseSensitivitySettingPref", 250},
@@ -120,8 +122,8 @@ const LoaderCase kCases[] = {
       {"filesShelfDragDropAreaCountPref", 3}},
      {{"filesShelfDragDropAreaActivesPref", bools({true, true, false})},
       {"filesShelfDragDropAreaCountPref", 2}},
-     {{"filesShelfDragDropAreaActivesValue", bools({true, true, false})},
-      {"filesShelfDragDropAreaCountValue", 2}},
+     {{storeproperties::filesShelfDragDropAreaActivesValue, bools({true, true, false})},
+      {storeproperties::filesShelfDragDropAreaCountValue, 2}},
      {{"filesShelfDragDropAreaActivesPref", bools({false, true, false})}}},
     {"no active flags and a count of 3 activate every area",
      {{"filesShelfDragDropAreaCountPref", 3}},
@@ -145,7 +147,7 @@ const LoaderCase kCases[] = {
     {"one custom area name",
      {{"filesShelfDragDropAreaNamesPref", QStringList{"Mine"}}},
      {{"filesShelfDragDropAreaNamesPref", QStringList{"Mine", "Area 2", "Area 3"}}},
-     {{"filesShelfDragDropAreaNamesValue", QStringList{"Mine", "Area 2", "Area 3"}}},
+     {{storeproperties::filesShelfDragDropAreaNamesValue, QStringList{"Mine", "Area 2", "Area 3"}}},
      {}},
     {"older default symbols are upgraded and written back",
      {{"filesShelfDragDropAreaSymbolsPref", QStringList{"tray.and.arrow.down", "tray", "tray"}}},
@@ -167,7 +169,7 @@ const LoaderCase kCases[] = {
      {{"ShelfLiquidGlassVariant", "dockClean"},
       {"ShelfLiquidGlassLightVariant", "clear"},
       {"ShelfLiquidGlassDarkVariant", "dockDarkGlass"}},
-     {{"shelfLiquidGlassVariantValue", "dockClean"}},
+     {{storeproperties::shelfLiquidGlassVariantValue, "dockClean"}},
      {{"ShelfLiquidGlassVariant", "blur"}}},
     {"glass blur percentages",
      {{"ShelfDockGlassBlurPercent", -5}, {"DropShelfDockGlassBlurPercent", 250}},
@@ -177,43 +179,51 @@ const LoaderCase kCases[] = {
     {"removed glass blur percentages go back to full blur",
      {{"ShelfDockGlassBlurPercent", 40}, {"DropShelfDockGlassBlurPercent", 60}},
      {{"ShelfDockGlassBlurPercent", 100.0}, {"DropShelfDockGlassBlurPercent", 100.0}},
-     {{"shelfDockGlassBlurPercentValue", 100.0}, {"dropShelfDockGlassBlurPercentValue", 100.0}},
+     {{storeproperties::shelfDockGlassBlurPercentValue, 100.0},
+      {storeproperties::dropShelfDockGlassBlurPercentValue, 100.0}},
      {{"ShelfDockGlassBlurPercent", QVariant()}},
      {{"ShelfDockGlassBlurPercent", QVariant()}, {"DropShelfDockGlassBlurPercent", "lots"}}},
-    {"the app theme is shown as stored", {{"AppTheme", "Dark"}}, {}, {{"appThemeValue", "Dark"}}, {}},
+    {"the app theme is shown as stored",
+     {{"AppTheme", "Dark"}},
+     {},
+     {{storeproperties::appThemeValue, "Dark"}},
+     {}},
 
     // Notes.
     {"notes \"same as files\" in lower case removes both notes keys",
      {{"notesDirectory", "same as files"}, {"customNotesDirectory", "$HOME/elsewhere"}},
      {},
-     {{"notesDirectoryPath", "$HOME/Downloads"}, {"notesDirectorySelectionValue", "Default"}},
+     {{storeproperties::notesDirectoryPath, "$HOME/Downloads"},
+      {storeproperties::notesDirectorySelectionValue, "Default"}},
      {{"notesDirectory", QVariant()}, {"customNotesDirectory", QVariant()}}},
     {"notes at a plain path without a custom path",
      {{"notesDirectory", "$HOME/notes-here"}},
      {},
-     {{"notesDirectoryPath", "$HOME/notes-here"}, {"notesDirectorySelectionValue", "$HOME/notes-here"}},
+     {{storeproperties::notesDirectoryPath, "$HOME/notes-here"},
+      {storeproperties::notesDirectorySelectionValue, "$HOME/notes-here"}},
      {{"notesDirectory", "$HOME/notes-here"}}},
     {"notes in a standard folder",
      {{"notesDirectory", "Documents"}, {"customNotesDirectory", "$HOME/ignored"}},
      {},
-     {{"notesDirectoryPath", "$HOME/Documents"}},
+     {{storeproperties::notesDirectoryPath, "$HOME/Documents"}},
      {{"customNotesDirectory", "$HOME/ignored"}}},
     {"the older notes extension wins",
      {{"kestrupNotesExtensionPref", "md"}, {"kestrupQuickNotesExtension", "txt"}},
      {{"kestrupNotesExtensionPref", "txt"}},
-     {{"notesExtensionValue", "txt"}, {"customNotesExtensionDraftValue", "txt"}},
+     {{storeproperties::notesExtensionValue, "txt"},
+      {storeproperties::customNotesExtensionDraftValue, "txt"}},
      {}},
 
     // Forced and older keys.
     {"the files area is always shown",
      {{"showFilesAreaPref", false}},
      {{"showFilesAreaPref", true}},
-     {{"showFilesAreaValue", true}},
+     {{storeproperties::showFilesAreaValue, true}},
      {{"showFilesAreaPref", false}}},
     {"the newer thumbnail key wins",
      {{"generateThumbnails", true}, {"generateThumbnailsPref", false}},
      {{"generateThumbnailsPref", false}},
-     {{"generateThumbnailsValue", false}},
+     {{storeproperties::generateThumbnailsValue, false}},
      {}},
     {"the older thumbnail key alone",
      {{"generateThumbnails", true}},
@@ -223,7 +233,7 @@ const LoaderCase kCases[] = {
     {"a stored edge without an edge mode means the manual edge",
      {{"kestrupShelfEdgePref", ""}},
      {{"kestrupShelfEdgeModePref", "Manual"}},
-     {{"kestrupShelfEdgeModeValue", "Manual"}},
+     {{storeproperties::kestrupShelfEdgeModeValue, "Manual"}},
      {{"kestrupShelfEdgeModePref", "Manual"}}},
     {"a number under the edge also means the manual edge",
      {{"kestrupShelfEdgePref", 3}},
@@ -233,12 +243,12 @@ const LoaderCase kCases[] = {
     {"a stored automatic edge mode shows the edge as Automatic",
      {{"kestrupShelfEdgeModePref", "Automatic"}, {"kestrupShelfEdgePref", "Left"}},
      {{"kestrupShelfEdgeModePref", "Automatic"}, {"kestrupShelfEdgePref", "Left"}},
-     {{"kestrupShelfEdgeValue", "Automatic"}},
+     {{storeproperties::kestrupShelfEdgeValue, "Automatic"}},
      {}},
     {"a manual edge mode shows the saved edge",
      {{"kestrupShelfEdgeModePref", "Manual"}, {"kestrupShelfEdgePref", "Right"}},
      {},
-     {{"kestrupShelfEdgeValue", "Right"}},
+     {{storeproperties::kestrupShelfEdgeValue, "Right"}},
      {}},
     {"hover settings fall back to the shared older keys",
      {{"expandShelfOnMouseHoverPref", true}, {"shelfHoverExpandModePref", " paginationExpand\n"}},
@@ -271,7 +281,7 @@ const LoaderCase kCases[] = {
       {"maxScreenshotsCount", 100},
       {"maxRecentsCount", 30},
       {"maxClipboardHistoryFiles", 25}},
-     {{"maxFilesCountValue", 1}},
+     {{storeproperties::maxFilesCountValue, 1}},
      {{"maxFilesCount", 0}}},
     {"more count snapping",
      {{"maxFilesCount", 500}, {"maxRecentsCount", 62}, {"maxClipboardHistoryFiles", 38}},
@@ -281,7 +291,7 @@ const LoaderCase kCases[] = {
     {"an integer under a Bool key is taken as a Bool",
      {{"showFilesShelfPref", 0}, {"enableSoundEffectsPref", 1}},
      {{"showFilesShelfPref", false}, {"enableSoundEffectsPref", true}},
-     {{"showFilesShelfValue", false}},
+     {{storeproperties::showFilesShelfValue, false}},
      {}},
     {"a Bool under an Int key is taken as a number",
      {{"maxFilesCount", true}, {"maxNotesCount", false}},
@@ -334,7 +344,7 @@ const LoaderCase kCases[] = {
     {"an edge offset below the minimum",
      {{"filesShelfEdgeOffsetPref", -20}, {"screenshotsDownloadsShelfEdgeOffsetPref", -5}},
      {{"filesShelfEdgeOffsetPref", -4}, {"screenshotsDownloadsShelfEdgeOffsetPref", -4}},
-     {{"filesShelfEdgeOffsetValue", -4}},
+     {{storeproperties::filesShelfEdgeOffsetValue, -4}},
      {}},
 
     // Strings with a value set.
@@ -355,7 +365,7 @@ const LoaderCase kCases[] = {
       {"shelfAnimationSpeedPref", "normal"},
       {"screenshotsClipboardCaptureScopePref", "history"},
       {"temporaryDropShelvesStylePref", "compact"}},
-     {{"shelfFilenameFontWeightValue", "regular"}},
+     {{storeproperties::shelfFilenameFontWeightValue, "regular"}},
      {{"filesShelfContentModePref", "calendar"}}},
     {"trimmed and lower-cased choices",
      {{"screenshotsShelfMediaProviderPreferencePref", " spotify "},
@@ -378,19 +388,19 @@ const LoaderCase kCases[] = {
     {"without lists, the older single source names the first area's mode",
      {{"screenshotsShelfPrimaryAreaModePref", " images "}},
      {{"screenshotsShelfPrimaryAreaModesPref", QStringList{"images"}}},
-     {{"screenshotsShelfPrimaryAreaModesValue", QStringList{"images"}},
-      {"screenshotsShelfPrimaryAreaModeValue", "images"}},
+     {{storeproperties::screenshotsShelfPrimaryAreaModesValue, QStringList{"images"}},
+      {storeproperties::screenshotsShelfPrimaryAreaModeValue, "images"}},
      {{"screenshotsShelfPrimaryAreaModesPref", QStringList{"images"}},
       {"screenshotsShelfPrimaryAreaModePref", "images"}}},
     {"without any area keys, showing recents makes the second area's mode",
      {{"showRecentsPref", true}},
      {{"screenshotsShelfSecondaryAreaModesPref", QStringList{"recents"}}},
-     {{"screenshotsShelfSecondaryAreaModeValue", "recents"}},
+     {{storeproperties::screenshotsShelfSecondaryAreaModeValue, "recents"}},
      {}},
     {"a list of only off entries gives an empty area",
      {{"screenshotsShelfPrimaryAreaModesPref", QStringList{"off"}}},
      {{"screenshotsShelfPrimaryAreaModesPref", QStringList{}}},
-     {{"screenshotsShelfPrimaryAreaModeValue", "off"}},
+     {{storeproperties::screenshotsShelfPrimaryAreaModeValue, "off"}},
      {{"screenshotsShelfPrimaryAreaModesPref", QStringList{}}}},
     {"repeats and unknown modes are dropped",
      {{"screenshotsShelfSecondaryAreaModesPref",
@@ -405,7 +415,7 @@ const LoaderCase kCases[] = {
      {{"autoDeleteScreenshotsFilesPref", true},
       {"autoDeleteScreenshotsIntervalPref", 30},
       {"autoDeleteScreenshotsUnitPref", "days"}},
-     {{"autoDeleteScreenshotsFilesValue", true}},
+     {{storeproperties::autoDeleteScreenshotsFilesValue, true}},
      {{"autoDeleteScreenshotsFilesPref", true},
       {"autoDeleteScreenshotsIntervalPref", 30},
       {"autoDeleteScreenshotsUnitPref", "days"},
@@ -420,7 +430,7 @@ const LoaderCase kCases[] = {
     {"area tag filters",
      {{"screenshotsAreaTagFilterPref", ints({1, 6, 6, 9})}, {"downloadsAreaTagFilterPref", 4}},
      {{"screenshotsAreaTagFilterPref", ints({6, 1})}, {"downloadsAreaTagFilterPref", ints({4})}},
-     {{"screenshotsAreaTagFilterValue", ints({6, 1})}},
+     {{storeproperties::screenshotsAreaTagFilterValue, ints({6, 1})}},
      {}},
     {"a single zero tag gives no filter",
      {{"downloadsAreaTagFilterPref", 0}},
@@ -433,8 +443,8 @@ const LoaderCase kCases[] = {
      {{"dragActivationExcludedApplicationsPref", QStringList{" Mail ", "", "Notes", "Mail"}},
       {"screenshotsShelfIgnoreListPref", QStringList{"*.tmp", "draft*"}}},
      {{"dragActivationExcludedApplicationsPref", QStringList{"Mail", "Notes"}}},
-     {{"dragActivationExcludedApplicationsTextValue", "Mail\nNotes"},
-      {"screenshotsShelfIgnoreListText", "*.tmp\ndraft*"}},
+     {{storeproperties::dragActivationExcludedApplicationsTextValue, "Mail\nNotes"},
+      {storeproperties::screenshotsShelfIgnoreListText, "*.tmp\ndraft*"}},
      {{"dragActivationExcludedApplicationsPref", QStringList{" Mail ", "", "Notes", "Mail"}}}},
     {"excluded folders are written back in their canonical form",
      {{"folderNavigationExcludedRootPathsPref", QStringList{" ~/work/ ", "$HOME/work", ""}}},
@@ -444,7 +454,7 @@ const LoaderCase kCases[] = {
     {"a stored empty exclusion list stays empty",
      {{"screenshotsClipboardExcludedApplicationsPref", QStringList{}}},
      {{"screenshotsClipboardExcludedApplicationsPref", QStringList{}}},
-     {{"screenshotsClipboardExcludedApplicationsTextValue", ""}},
+     {{storeproperties::screenshotsClipboardExcludedApplicationsTextValue, ""}},
      {{"screenshotsClipboardExcludedApplicationsPref", QStringList{}}}},
     {"subfolder depths",
      {{"downloadsMonitorSubfolderDepthPref", 12}, {"screenshotsMonitorSubfolderDepthPref", -3}},
@@ -469,22 +479,24 @@ const LoaderCase kCases[] = {
     {"the Files folder in Documents",
      {{"filesDirectory", "Documents"}},
      {},
-     {{"filesDirectorySelectionValue", "Documents"}, {"filesDirectoryPath", "$HOME/Documents"}},
+     {{storeproperties::filesDirectorySelectionValue, "Documents"},
+      {storeproperties::filesDirectoryPath, "$HOME/Documents"}},
      {}},
     {"a custom Files folder",
      {{"filesDirectory", "Other..."}, {"customFilesDirectory", "$HOME/shelf"}},
      {},
-     {{"filesDirectorySelectionValue", "Other..."}, {"filesDirectoryPath", "$HOME/shelf"}},
+     {{storeproperties::filesDirectorySelectionValue, "Other..."},
+      {storeproperties::filesDirectoryPath, "$HOME/shelf"}},
      {}},
     {"a custom Files choice without a path keeps the folder",
      {{"filesDirectory", "Other..."}},
      {},
-     {{"filesDirectoryPath", "$HOME/Downloads"}},
+     {{storeproperties::filesDirectoryPath, "$HOME/Downloads"}},
      {}},
     {"an empty Files choice is shown as stored",
      {{"filesDirectory", ""}},
      {},
-     {{"filesDirectorySelectionValue", ""}},
+     {{storeproperties::filesDirectorySelectionValue, ""}},
      {}},
     {"the Screenshots & Downloads folders",
      {{"downloadsDirectory", "Documents"},
@@ -493,37 +505,40 @@ const LoaderCase kCases[] = {
       {"downloadsSmartFolderPathPref", "   "},
       {"screenshotsSmartFolderPathPref", "$HOME/Smart.savedSearch"}},
      {},
-     {{"downloadsDirectoryPath", "$HOME/Documents"},
-      {"screenshotsDirectoryPath", "$HOME/shots"},
-      {"screenshotsDirectorySelectionValue", "Other"},
-      {"downloadsSmartFolderPathValue", ""},
-      {"screenshotsSmartFolderPathValue", "$HOME/Smart.savedSearch"}},
+     {{storeproperties::downloadsDirectoryPath, "$HOME/Documents"},
+      {storeproperties::screenshotsDirectoryPath, "$HOME/shots"},
+      {storeproperties::screenshotsDirectorySelectionValue, "Other"},
+      {storeproperties::downloadsSmartFolderPathValue, ""},
+      {storeproperties::screenshotsSmartFolderPathValue, "$HOME/Smart.savedSearch"}},
      {}},
     {"the folder monitor mirrors the first area",
      {{"filesMonitorDirectory", "Documents"}, {"enableFilesMonitorInFilesShelfPref", true}},
      {{"enableFilesMonitorInFilesShelfPref", true}},
-     {{"enableFilesMonitorValue", true},
-      {"filesMonitorDirectorySelectionValue", "Documents"},
-      {"filesMonitorDirectoryPath", "$HOME/Documents"}},
+     {{storeproperties::enableFilesMonitorValue, true},
+      {storeproperties::filesMonitorDirectorySelectionValue, "Documents"},
+      {storeproperties::filesMonitorDirectoryPath, "$HOME/Documents"}},
      {{"enableFilesMonitorInFilesShelfPref", true},
       {"filesMonitorDirectory", "Documents"},
       {"customFilesMonitorDirectory", QVariant()}}},
     {"a monitored path is kept as the custom monitor folder",
      {{"filesMonitorDirectory", "$HOME/watched"}},
      {},
-     {{"filesMonitorDirectoryPath", "$HOME/watched"}},
+     {{storeproperties::filesMonitorDirectoryPath, "$HOME/watched"}},
      {{"customFilesMonitorDirectory", "$HOME/watched"}}},
 
     // Application.
     {"advanced logging",
      {{"debugModeKey", true}},
      {{"debugModeKey", true}},
-     {{"advancedLoggingModeValue", true}},
+     {{storeproperties::advancedLoggingModeValue, true}},
      {}},
 };
 
+// The test's name already gives the case's description, so its parameter is
+// shown by size only, keeping each line of the test listing short.
 void PrintTo(const LoaderCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.stored.size() << " stored, " << c.values.size() + c.published.size() + c.written.size()
+        << " checked";
 }
 
 QVariant withHome(const QVariant& value, const QString& home) {
@@ -552,7 +567,9 @@ protected:
 
 class LoaderTableTest : public LoaderTest, public ::testing::WithParamInterface<LoaderCase> {};
 
-TEST_P(LoaderTableTest, OnePassGivesTheValuesPropertiesAndWriteBacks) {
+// One pass (two where the case changes keys in between) gives the case's
+// values, published properties and stored keys.
+TEST_P(LoaderTableTest, OnePass) {
     const LoaderCase& c = GetParam();
     storeAll(c.stored);
     PreferencesStore& store = makeStore();
@@ -581,6 +598,8 @@ TEST_P(LoaderTableTest, OnePassGivesTheValuesPropertiesAndWriteBacks) {
     EXPECT_FALSE(store.isLoading());
 }
 
+// The case's description in UpperCamelCase: "an empty store" runs as
+// "Cases/LoaderTableTest.OnePass/AnEmptyStore".
 std::string caseName(const ::testing::TestParamInfo<LoaderCase>& info) {
     std::string name;
     bool upper = true;
@@ -593,7 +612,7 @@ std::string caseName(const ::testing::TestParamInfo<LoaderCase>& info) {
             upper = true;
         }
     }
-    return std::to_string(info.index) + "_" + name;
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderTableTest, ::testing::ValuesIn(kCases), caseName);
@@ -625,7 +644,7 @@ TEST_F(LoaderTest, AnEmptyStoreLeavesEveryValueAtItsDefault) {
 TEST_F(LoaderTest, TheAPIKeyNeverReachesTheUserDefaults) {
     m_apiKey = QStringLiteral("secret-123");
     PreferencesStore& store = makeStore();
-    EXPECT_EQ(store.publishedString(QStringLiteral("aiWorkflowGeminiAPIKeyValue")), m_apiKey);
+    EXPECT_EQ(store.publishedString(storeproperties::aiWorkflowGeminiAPIKeyValue), m_apiKey);
     ASSERT_TRUE(defaults().flush());
     QFile file(defaults().filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -658,7 +677,7 @@ TEST_F(LoaderTest, AbsentKeysKeepTheirValueExceptWhereTheyReset) {
     EXPECT_EQ(values().shelfChromeTintColorHexPref.get(), QString());
     EXPECT_EQ(values().shelfAnimationSpeedPref.get(), QStringLiteral("normal"));
     EXPECT_EQ(values().filesShelfSwipeGestureModePref.get(), QStringLiteral("currentDefault"));
-    EXPECT_EQ(store.publishedInt(QStringLiteral("maxFilesCountValue")), 50);
+    EXPECT_EQ(store.publishedInt(storeproperties::maxFilesCountValue), 50);
 }
 
 TEST_F(LoaderTest, IsLoadingHoldsForTheWholePassWhichAnnouncesNothing) {
@@ -698,7 +717,7 @@ TEST_F(LoaderTest, EveryPassSetsLaunchAtLoginAndAsksTheOptimiser) {
     defaults().set(QStringLiteral("launchAppAtLoginPref"), false);
     store.loadFromUserDefaults();
     EXPECT_EQ(m_launchAtLogin->m_calls, (QList<bool>{true, false}));
-    EXPECT_FALSE(store.publishedBool(QStringLiteral("launchAtLoginValue")));
+    EXPECT_FALSE(store.publishedBool(storeproperties::launchAtLoginValue));
 }
 
 TEST_F(LoaderTest, TheClipboardHistoryFolderMovesIntoTheFilesFolder) {
@@ -721,7 +740,7 @@ TEST_F(LoaderTest, FavouriteFoldersThatDoNotExistDropOutAndTheListIsWrittenBack)
     EXPECT_EQ(values().filesShelfFavoriteFolderPathsPref.get(), (QStringList{a, b}));
     EXPECT_TRUE(sameValueText(defaults().object(QStringLiteral("filesShelfFavoriteFolderPathsPref")),
                               QStringList{a, b}));
-    EXPECT_EQ(store.publishedStringList(QStringLiteral("filesShelfFavoriteFolderPathsValue")),
+    EXPECT_EQ(store.publishedStringList(storeproperties::filesShelfFavoriteFolderPathsValue),
               (QStringList{a, b}));
 
     // A folder that goes away leaves the list at the next pass.
@@ -756,7 +775,7 @@ TEST_F(LoaderTest, UndecodableJSONLoadsAsAnEmptyListAndStaysStored) {
 }
 
 TEST_F(LoaderTest, GridShelfSummariesAreReplacedOnlyWhenTheyChange) {
-    const QString property = QStringLiteral("savedDestinationGridShelfSummariesValue");
+    const QString property = storeproperties::savedDestinationGridShelfSummariesValue;
     PreferencesStore& store = makeStore();
     int changes = 0;
     QObject::connect(&store, &PreferencesStore::publishedValueChanged,
@@ -820,7 +839,7 @@ TEST_F(LoaderTest, EdgeOffsetsAreLimitedForTheShelfsScreen) {
     PreferencesStore& store = makeStore();
     EXPECT_EQ(values().filesShelfEdgeOffsetPref.get(), 225); // a quarter of 900 at the bottom
     EXPECT_EQ(values().filesShelfDockGapPref.get(), 360);    // a quarter of 1440 along the bottom
-    EXPECT_EQ(store.publishedInt(QStringLiteral("filesShelfEdgeOffsetValue")), 225);
+    EXPECT_EQ(store.publishedInt(storeproperties::filesShelfEdgeOffsetValue), 225);
 
     // On a side edge the limit is a quarter of the screen's width. A pass
     // takes the side from the values it starts with, so the edge read by one
@@ -831,6 +850,148 @@ TEST_F(LoaderTest, EdgeOffsetsAreLimitedForTheShelfsScreen) {
     EXPECT_EQ(values().filesShelfEdgeOffsetPref.get(), 225);
     store.loadFromUserDefaults();
     EXPECT_EQ(values().filesShelfEdgeOffsetPref.get(), 360);
+}
+
+// --- every row that waits for the loader is read by it ----------------------------
+
+// Rows that start at their default and take their stored value only when a
+// pass reads it: a row the loader leaves out never shows what the user chose.
+QList<SettingValueBase*> rowsThatWaitForTheLoader() {
+    QList<SettingValueBase*> rows;
+    for (SettingValueBase* value : allSettingValues()) {
+        const SettingDefinition& row = value->definition();
+        if (row.init == SettingInit::plain && row.storage == SettingStorage::userDefaults)
+            rows.append(value);
+    }
+    return rows;
+}
+
+// Rows a pass sets from something other than their own key, with the reason.
+const QHash<QString, const char*> kNotReadFromTheirKey{
+    {QStringLiteral("showFilesAreaPref"), "the Files shelf always shows its files area"},
+    {QStringLiteral("defaultScreenName"),
+     "readers read the key itself; a pass shows and stores the screen it resolves to"},
+};
+
+QVariantList numbersBetween(const SettingDefinition& row, bool integral) {
+    const double middle = (row.minimum + row.maximum) / 2;
+    const QVariantList reals{row.minimum, row.maximum, middle, row.minimum + 1};
+    if (!integral)
+        return reals;
+    QVariantList integers;
+    for (const QVariant& real : reals)
+        integers.append(qint64(std::floor(real.toDouble())));
+    return integers;
+}
+
+// Stored values to try for a row, in order; the loader test stores them one
+// after the other until the row's value moves away from `baseline`.
+QVariantList candidatesFor(const SettingDefinition& row, const QVariant& baseline, const QString& home) {
+    const bool ranged = row.minimum != 0 || row.maximum != 0;
+    QVariantList candidates;
+    switch (row.type) {
+    case SettingType::boolean:
+        candidates = {!baseline.toBool()};
+        break;
+    case SettingType::integer:
+        if (!row.acceptedValues.empty()) {
+            for (const QString& accepted : acceptedValues(row))
+                candidates.append(accepted.toLongLong());
+        } else {
+            candidates = ranged ? numbersBetween(row, true)
+                                : QVariantList{baseline.toLongLong() + 1, baseline.toLongLong() - 1};
+        }
+        break;
+    case SettingType::real:
+        candidates = ranged ? numbersBetween(row, false)
+                            : QVariantList{baseline.toDouble() + 1.5, baseline.toDouble() / 2};
+        break;
+    case SettingType::string:
+        for (const QString& accepted : acceptedValues(row))
+            candidates.append(accepted);
+        if (row.rule == SettingRule::glassVariant || row.rule == SettingRule::dropShelfGlassVariant) {
+            for (const char* raw : EnumRawValues<ShelfLiquidGlassVariant>::rawValues)
+                candidates.append(QString::fromLatin1(raw));
+        }
+        candidates.append(QStringLiteral("Loader probe"));
+        break;
+    case SettingType::stringList:
+        if (row.rule == SettingRule::dragDropAreaNames)
+            candidates = {QStringList{"First", "Second", "Third"}};
+        else if (row.rule == SettingRule::dragDropAreaSymbols)
+            candidates = {QStringList{"star", "star", "star"}};
+        else
+            candidates = {QStringList{"Loader probe"}, QStringList{home}};
+        break;
+    case SettingType::boolList:
+        candidates = {QVariantList{false, true, true}, QVariantList{true, true, true}};
+        break;
+    default:
+        break; // no plain row of this type yet: the test asks for candidates
+    }
+    QVariantList differing;
+    for (const QVariant& candidate : candidates) {
+        if (valueText(candidate) != valueText(baseline))
+            differing.append(candidate);
+    }
+    return differing;
+}
+
+// Each row stores a value other than the one an empty store gives, and a pass
+// must take it. Rows are tried in rounds, each storing only the rows not yet
+// seen to move, so that rows that rule each other out (hide mode and reverse
+// hide mode) are each seen alone, and a row whose first value normalises back
+// gets its next one.
+TEST_F(LoaderTest, EveryRowThatWaitsForTheLoaderIsRead) {
+    PreferencesStore& store = makeStore();
+    QHash<QString, QVariant> baseline;
+    QHash<QString, QVariantList> candidates;
+    QList<SettingValueBase*> pending;
+    for (SettingValueBase* value : rowsThatWaitForTheLoader()) {
+        const QString key = value->key();
+        if (kNotReadFromTheirKey.contains(key))
+            continue;
+        baseline.insert(key, value->variant());
+        candidates.insert(key, candidatesFor(value->definition(), value->variant(), home()));
+        EXPECT_FALSE(candidates.value(key).isEmpty())
+            << "no value to store under \"" << key.toStdString() << "\"";
+        pending.append(value);
+    }
+    ASSERT_GT(pending.size(), 100);
+    for (const QString& key : kNotReadFromTheirKey.keys()) {
+        const SettingValueBase* value = findSettingValue(key);
+        EXPECT_TRUE(value && rowsThatWaitForTheLoader().contains(value)) << key.toStdString();
+    }
+
+    // A row out of values keeps storing its last one: by then the rows it
+    // rules out have moved and are no longer stored.
+    qsizetype rounds = 0;
+    for (const QVariantList& values : candidates)
+        rounds = std::max(rounds, values.size() + 1);
+    for (qsizetype round = 0; round < rounds && !pending.isEmpty(); ++round) {
+        const QList<SettingValueBase*> stored = pending;
+        resetSettingValuesForTesting();
+        for (const QString& key : defaults().dictionaryRepresentation().keys())
+            defaults().remove(key);
+        for (SettingValueBase* value : stored) {
+            const QVariantList& values = candidates[value->key()];
+            if (!values.isEmpty())
+                defaults().set(value->key(), values.at(std::min(round, values.size() - 1)));
+        }
+        store.loadFromUserDefaults();
+        for (SettingValueBase* value : stored) {
+            if (valueText(value->variant()) != valueText(baseline.value(value->key())))
+                pending.removeOne(value);
+        }
+    }
+    for (const SettingValueBase* value : pending) {
+        QStringList tried;
+        for (const QVariant& candidate : candidates.value(value->key()))
+            tried.append(valueText(candidate));
+        ADD_FAILURE() << "no pass reads \"" << value->key().toStdString() << "\": it stayed "
+                      << valueText(baseline.value(value->key())).toStdString() << " with "
+                      << tried.join(QStringLiteral(" or ")).toStdString() << " stored";
+    }
 }
 
 } // namespace
