@@ -65,12 +65,8 @@ bool isFolderNavigationExcludedPath(const QUrl& url, const QStringList& excluded
 }
 
 std::optional<QUrl> standardDirectoryURL(const QString& name) {
-    if (name == QLatin1String("Desktop"))
-        return userFolderURL(paths::desktop());
-    if (name == QLatin1String("Documents"))
-        return userFolderURL(paths::documents());
-    if (name == QLatin1String("Downloads"))
-        return userFolderURL(paths::downloads());
+    if (const std::optional<QString> folder = paths::standardFolder(name))
+        return userFolderURL(*folder);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return userFolderURL(paths::downloads());

@@ -97,9 +97,7 @@ bool isDropShelfGlassVariant(ShelfLiquidGlassVariant variant);
 bool defaultLiquidGlassEnabled(const std::optional<QString>& theme, const std::optional<QString>& storedTheme,
                                const QString& currentShelfTheme = QStringLiteral("dockInspired"));
 
-inline constexpr double defaultShelfChromeTintAlphaPercent() {
-    return 60;
-}
+double defaultShelfChromeTintAlphaPercent();
 // The tint alpha percentage as a fraction.
 inline constexpr double shelfChromeTintAlphaFraction(double tintAlphaPercent) {
     return tintAlphaPercent / 100;
