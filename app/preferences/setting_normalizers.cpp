@@ -3,6 +3,7 @@
 #include "app/foundation/localized.h"
 #include "app/foundation/string_tables.h"
 #include "app/preferences/appearance_provider.h"
+#include "app/preferences/folder_path_helpers.h"
 #include "platform/files/files.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
@@ -67,7 +68,7 @@ QString defaultDragDropAreaName(int position) {
 QList<bool> normalizedDragDropAreaActiveFlags(const QList<bool>& flags, qint64 areaCount) {
     QList<bool> normalized;
     if (flags.isEmpty()) {
-        const qint64 active = std::clamp<qint64>(areaCount, 1, dragDropAreaCount);
+        const int active = clampedDragDropAreaCount(areaCount);
         for (int i = 0; i < dragDropAreaCount; ++i)
             normalized.append(i < active);
     } else {
