@@ -119,7 +119,7 @@ std::optional<QString> appendLineToDebugLogFile(const QString& message, const QS
 
 void writeDebugLogLine(const QString& message, const QString& level) {
     if (auto error = appendLineToDebugLogFile(message, level))
-        syslog::write(systemLogSubsystem, QStringLiteral("utils"),
+        syslog::write(syslog::programSubsystem, QStringLiteral("utils"),
                       QStringLiteral("Error: Failed to write to log file: %1").arg(*error),
                       syslog::Type::error);
 }

@@ -91,7 +91,7 @@ void logMessage(const QString& message, LogMessageType type) {
     // the whole cost of a debug or warning line.
     const bool debugMode = debugModeEnabled.load(std::memory_order_relaxed);
     if (level == LogMessageType::error || (debugMode && consoleLogLimiter().allow(level)))
-        syslog::write(systemLogSubsystem, utilsCategory(), message, syslog::Type::error);
+        syslog::write(syslog::programSubsystem, utilsCategory(), message, syslog::Type::error);
     // Every message reaches the file in debug mode, including those the
     // budget kept out of the system log.
     if (debugMode)

@@ -18,9 +18,6 @@ QString logMessageTypeName(LogMessageType type);
 // log file. Written by the settings code, read from any thread.
 extern std::atomic<bool> debugModeEnabled;
 
-// The subsystem of every system-log line of the program.
-inline constexpr QLatin1String systemLogSubsystem("com.wrenfold.Kestrup");
-
 // Logs a message. A message beginning with "Error:" is an error and one
 // beginning with "Warning:" a warning, whatever `type` says. Any thread.
 void logMessage(const QString& message, LogMessageType type = LogMessageType::debug);

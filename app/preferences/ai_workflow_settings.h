@@ -1,10 +1,13 @@
 #pragma once
 
 // The API key of the AI model service. It is a secret: it lives only in the
-// Secret Service (one item, below), never in the user defaults, a backup, an
-// export or the log. An older version kept it in clear under the user default
+// Secret Service (one item, named by the key of its row in the settings
+// table), never in the user defaults, a backup, an export or the log. An
+// older version kept it in clear under the user default
 // "aiWorkflowGeminiAPIKeyPref"; such a key is moved into the Secret Service
 // the first time the key is read and no item exists yet.
+
+#include "app/preferences/settings_table.h"
 
 #include <QString>
 
@@ -13,7 +16,6 @@ namespace kestrup {
 class Defaults;
 class Secrets;
 
-inline constexpr char aiWorkflowGeminiAPIKeyService[] = "com.wrenfold.Kestrup.aiWorkflowGeminiAPIKey";
 inline constexpr char aiWorkflowGeminiAPIKeyAccount[] = "default";
 
 struct AIWorkflowAPIKey {
@@ -31,12 +33,12 @@ struct AIWorkflowAPIKey {
 // `service` names the Secret Service item (tests use items of their own).
 AIWorkflowAPIKey
 loadAIWorkflowGeminiAPIKey(Defaults& defaults, Secrets& secrets,
-                           const QString& service = QString::fromLatin1(aiWorkflowGeminiAPIKeyService));
+                           const QString& service = QString(settingkeys::aiWorkflowGeminiAPIKey));
 
 // Stores the key trimmed of white space and newlines; an empty key removes
 // the item. Nothing is written to the user defaults. True once the Secret
 // Service confirmed the change.
 bool storeAIWorkflowGeminiAPIKey(const QString& key, Secrets& secrets,
-                                 const QString& service = QString::fromLatin1(aiWorkflowGeminiAPIKeyService));
+                                 const QString& service = QString(settingkeys::aiWorkflowGeminiAPIKey));
 
 } // namespace kestrup

@@ -1,6 +1,6 @@
 #include "app/preferences/appearance_provider.h"
 
-#include <atomic>
+#include "app/foundation/installable_provider.h"
 
 namespace kestrup {
 
@@ -12,17 +12,16 @@ public:
 };
 
 const LightAppearance lightAppearance;
-std::atomic<const AppearanceProvider*> installedProvider{nullptr};
+InstallableProvider<AppearanceProvider> installedProvider(lightAppearance);
 
 } // namespace
 
 const AppearanceProvider& AppearanceProvider::instance() {
-    const AppearanceProvider* provider = installedProvider.load(std::memory_order_acquire);
-    return provider ? *provider : lightAppearance;
+    return installedProvider.current();
 }
 
 void AppearanceProvider::setInstance(const AppearanceProvider* provider) {
-    installedProvider.store(provider, std::memory_order_release);
+    installedProvider.install(provider);
 }
 
 } // namespace kestrup

@@ -1,6 +1,7 @@
 #include "app/preferences/area_monitor_settings.h"
 
 #include "app/preferences/setting_normalizers.h"
+#include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
 
 #include <QVariant>
@@ -87,40 +88,41 @@ QList<FilesShelfAreaMonitorConfig> monitoredDirectoryURLs(const QList<FilesShelf
 QList<FilesShelfAreaMonitorConfig>
 loadFilesShelfAreaMonitorConfigs(const Defaults& defaults, const FilesMonitorLegacySettings& current) {
     if (const std::optional<QByteArray> data =
-            defaults.dataForKey(QString::fromLatin1(filesShelfAreaMonitorConfigsKey))) {
+            defaults.dataForKey(QString(settingkeys::filesShelfAreaMonitorConfigsPref))) {
         if (const auto stored = decodeAreaMonitorConfigs(*data))
             return normalizedAreaMonitorConfigs(*stored);
     }
 
     // The older single-folder settings become the first area.
-    const auto flag = [&defaults](const char* key, bool fallback) {
-        return defaults.boolObject(QString::fromLatin1(key)).value_or(fallback);
+    const auto flag = [&defaults](QLatin1StringView key, bool fallback) {
+        return defaults.boolObject(QString(key)).value_or(fallback);
     };
-    const auto list = [&defaults](const char* key, const QStringList& fallback) {
-        return defaults.stringArrayForKey(QString::fromLatin1(key)).value_or(fallback);
+    const auto list = [&defaults](QLatin1StringView key, const QStringList& fallback) {
+        return defaults.stringArrayForKey(QString(key)).value_or(fallback);
     };
     FilesShelfAreaMonitorConfig migrated;
-    migrated.m_isEnabled = flag("enableFilesMonitorInFilesShelfPref", current.m_enabled);
+    migrated.m_isEnabled = flag(settingkeys::enableFilesMonitorInFilesShelfPref, current.m_enabled);
     migrated.m_isClipboardMonitoringEnabled = false;
-    const QVariant directory = defaults.object(QStringLiteral("filesMonitorDirectory"));
+    const QVariant directory = defaults.object(QString(settingkeys::filesMonitorDirectory));
     migrated.m_directorySelection =
         directory.typeId() == QMetaType::QString ? directory.toString() : current.m_directory;
-    migrated.m_includeSubfolders = flag("filesMonitorIncludeSubfoldersPref", current.m_includeSubfolders);
-    migrated.m_subfolderDepth = defaults.integerObject(QStringLiteral("filesMonitorSubfolderDepthPref"))
+    migrated.m_includeSubfolders =
+        flag(settingkeys::filesMonitorIncludeSubfoldersPref, current.m_includeSubfolders);
+    migrated.m_subfolderDepth = defaults.integerObject(QString(settingkeys::filesMonitorSubfolderDepthPref))
                                     .value_or(current.m_subfolderDepth);
     migrated.m_excludedFilePatterns =
-        list("filesMonitorExcludedFilePatternsPref", current.m_excludedFilePatterns);
+        list(settingkeys::filesMonitorExcludedFilePatternsPref, current.m_excludedFilePatterns);
     migrated.m_filePatternsIncludeOnly =
-        flag("filesMonitorFilePatternsIncludeOnlyPref", current.m_filePatternsIncludeOnly);
+        flag(settingkeys::filesMonitorFilePatternsIncludeOnlyPref, current.m_filePatternsIncludeOnly);
     migrated.m_excludedSubfolderPatterns =
-        list("filesMonitorExcludedSubfolderPatternsPref", current.m_excludedSubfolderPatterns);
+        list(settingkeys::filesMonitorExcludedSubfolderPatternsPref, current.m_excludedSubfolderPatterns);
     return {normalizedAreaMonitorConfig(migrated), FilesShelfAreaMonitorConfig::defaultConfig(),
             FilesShelfAreaMonitorConfig::defaultConfig()};
 }
 
 QList<QList<int>> loadFilesShelfAreaTagFilters(const Defaults& defaults) {
     const std::optional<QVariantList> stored =
-        defaults.arrayForKey(QString::fromLatin1(filesShelfAreaTagFiltersKey));
+        defaults.arrayForKey(QString(settingkeys::filesShelfAreaTagFiltersPref));
     QList<QList<int>> filters;
     if (stored) {
         if (const std::optional<QList<qint64>> numbers = storedIntegers(*stored)) {

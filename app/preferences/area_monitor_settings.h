@@ -10,6 +10,7 @@
 // Nothing here writes to the user defaults.
 
 #include "app/preferences/area_monitor_config.h"
+#include "app/preferences/setting_normalizers.h"
 
 #include <QList>
 #include <QString>
@@ -20,8 +21,6 @@ namespace kestrup {
 
 class Defaults;
 
-inline constexpr char filesShelfAreaMonitorConfigsKey[] = "filesShelfAreaMonitorConfigsPref";
-inline constexpr char filesShelfAreaTagFiltersKey[] = "filesShelfAreaTagFiltersPref";
 inline constexpr int filesShelfAreaCount = 3;
 inline constexpr qint64 minimumAreaMonitorSubfolderDepth = 1;
 inline constexpr qint64 maximumAreaMonitorSubfolderDepth = 5;
@@ -30,13 +29,16 @@ inline constexpr qint64 maximumAreaMonitorSubfolderDepth = 5;
 // them at the moment: the value each stands for when its key is absent or of
 // another type. The members start at the settings' defaults.
 struct FilesMonitorLegacySettings {
-    bool m_enabled = false;                            // "enableFilesMonitorInFilesShelfPref"
-    QString m_directory = QStringLiteral("Downloads"); // "filesMonitorDirectory"
-    bool m_includeSubfolders = false;                  // "filesMonitorIncludeSubfoldersPref"
-    qint64 m_subfolderDepth = 1;                       // "filesMonitorSubfolderDepthPref"
-    QStringList m_excludedFilePatterns;                // "filesMonitorExcludedFilePatternsPref"
-    bool m_filePatternsIncludeOnly = false;            // "filesMonitorFilePatternsIncludeOnlyPref"
-    QStringList m_excludedSubfolderPatterns;           // "filesMonitorExcludedSubfolderPatternsPref"
+    bool m_enabled = tableDefault(SettingId::enableFilesMonitorInFilesShelfPref).toBool();
+    QString m_directory = tableDefault(SettingId::filesMonitorDirectory).toString();
+    bool m_includeSubfolders = tableDefault(SettingId::filesMonitorIncludeSubfoldersPref).toBool();
+    qint64 m_subfolderDepth = tableDefault(SettingId::filesMonitorSubfolderDepthPref).toLongLong();
+    QStringList m_excludedFilePatterns =
+        tableDefault(SettingId::filesMonitorExcludedFilePatternsPref).toStringList();
+    bool m_filePatternsIncludeOnly =
+        tableDefault(SettingId::filesMonitorFilePatternsIncludeOnlyPref).toBool();
+    QStringList m_excludedSubfolderPatterns =
+        tableDefault(SettingId::filesMonitorExcludedSubfolderPatternsPref).toStringList();
 };
 
 // A copy with the folder choice trimmed ("Downloads" when blank), the linked

@@ -1,6 +1,6 @@
 #include "app/preferences/dock_position_provider.h"
 
-#include <atomic>
+#include "app/foundation/installable_provider.h"
 
 namespace kestrup {
 
@@ -12,17 +12,16 @@ public:
 };
 
 const UnknownDockPosition unknownDockPosition;
-std::atomic<const DockPositionProvider*> installedProvider{nullptr};
+InstallableProvider<DockPositionProvider> installedProvider(unknownDockPosition);
 
 } // namespace
 
 const DockPositionProvider& DockPositionProvider::instance() {
-    const DockPositionProvider* provider = installedProvider.load(std::memory_order_acquire);
-    return provider ? *provider : unknownDockPosition;
+    return installedProvider.current();
 }
 
 void DockPositionProvider::setInstance(const DockPositionProvider* provider) {
-    installedProvider.store(provider, std::memory_order_release);
+    installedProvider.install(provider);
 }
 
 } // namespace kestrup

@@ -1,13 +1,13 @@
 #include "app/preferences/drop_zone_config.h"
 
 #include "app/preferences/drop_zone_password_store.h"
-#include "app/preferences/stored_json_reader.h"
+#include "app/preferences/json_record_members.h"
+#include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
@@ -19,46 +19,6 @@ namespace {
 using Zone = FilesShelfDropZoneConfig;
 
 const QString kAny = QStringLiteral("any");
-
-// Keys of the stored object (each equal to its field's name).
-namespace key {
-const QString id = QStringLiteral("id");
-const QString sfSymbolName = QStringLiteral("sfSymbolName");
-const QString name = QStringLiteral("name");
-const QString isActive = QStringLiteral("isActive");
-const QString showInShelf = QStringLiteral("showInShelf");
-const QString showInFloatingZones = QStringLiteral("showInFloatingZones");
-const QString showInDropShelf = QStringLiteral("showInDropShelf");
-const QString actionType = QStringLiteral("actionType");
-const QString shortcutName = QStringLiteral("shortcutName");
-const QString aiWorkflowPrompt = QStringLiteral("aiWorkflowPrompt");
-const QString emailRecipients = QStringLiteral("emailRecipients");
-const QString emailServerType = QStringLiteral("emailServerType");
-const QString emailSenderName = QStringLiteral("emailSenderName");
-const QString emailSenderAddress = QStringLiteral("emailSenderAddress");
-const QString emailSMTPHost = QStringLiteral("emailSMTPHost");
-const QString emailSMTPPort = QStringLiteral("emailSMTPPort");
-const QString emailSMTPUsername = QStringLiteral("emailSMTPUsername");
-const QString emailSMTPSecurity = QStringLiteral("emailSMTPSecurity");
-const QString emailSMTPAuthentication = QStringLiteral("emailSMTPAuthentication");
-const QString emailSubjectMode = QStringLiteral("emailSubjectMode");
-const QString emailCustomSubject = QStringLiteral("emailCustomSubject");
-const QString emailBody = QStringLiteral("emailBody");
-const QString emailSendAsZip = QStringLiteral("emailSendAsZip");
-const QString destinationFolderPath = QStringLiteral("destinationFolderPath");
-const QString applicationPath = QStringLiteral("applicationPath");
-const QString scriptPath = QStringLiteral("scriptPath");
-const QString cliCommand = QStringLiteral("cliCommand");
-const QString applicationAction = QStringLiteral("applicationAction");
-const QString utilityAction = QStringLiteral("utilityAction");
-const QString postDropAction = QStringLiteral("postDropAction");
-const QString postDropDestinationFolderPath = QStringLiteral("postDropDestinationFolderPath");
-const QString postDropApplicationPath = QStringLiteral("postDropApplicationPath");
-const QString postDropApplicationAction = QStringLiteral("postDropApplicationAction");
-const QString autoTriggerSource = QStringLiteral("autoTriggerSource");
-const QString keepInShelf = QStringLiteral("keepInShelf");
-const QString allowedFileTypes = QStringLiteral("allowedFileTypes");
-} // namespace key
 
 const QString kNewZoneSymbol = QStringLiteral("square.split.2x2.fill");
 const QString kAirDropSymbol = QStringLiteral("dot.radiowaves.up.forward");
@@ -82,11 +42,6 @@ Zone airDropTemplate(const QString& id) {
 Zone iMessageTemplate(const QString& id) {
     return builtInTemplate(id, QStringLiteral("iMessage"), QStringLiteral("message.fill"),
                            Zone::UtilityAction::iMessage);
-}
-
-void insertOptional(QJsonObject& object, const QString& name, const std::optional<QString>& value) {
-    if (value)
-        object.insert(name, *value);
 }
 
 // Trimmed of white space and newlines, as every completeness test compares.
@@ -161,6 +116,79 @@ std::optional<QFileInfo> existingItem(const std::optional<QString>& path) {
     return info;
 }
 
+// Utilities that were removed or renamed fall back instead of failing.
+void readUtilityAction(JsonMemberReader& read, const QString& name, Zone& zone) {
+    const std::optional<QString> utility = read.optionalText(name);
+    if (!utility)
+        return;
+    if (*utility == QLatin1String("shareViaTelegram") || *utility == QLatin1String("shareSheet") ||
+        *utility == QLatin1String("appleServices"))
+        zone.m_utilityAction = Zone::UtilityAction::airDrop;
+    else
+        zone.m_utilityAction =
+            fromRawValue<Zone::UtilityAction>(*utility).value_or(Zone::UtilityAction::uploadWithDropshare);
+}
+
+// The follow-up flag of older versions, still written for them.
+const char kKeepInShelf[] = "keepInShelf";
+
+// Zones of older versions have no follow-up, only the flag.
+void readPostDropAction(JsonMemberReader& read, const QString& name, Zone& zone) {
+    if (const std::optional<Zone::PostDropAction> action =
+            read.presentEnumeration<Zone::PostDropAction>(name))
+        zone.m_postDropAction = *action;
+    else if (!read.hasValue(name))
+        zone.m_postDropAction = read.optionalFlag(QString::fromLatin1(kKeepInShelf), false)
+                                    ? Zone::PostDropAction::keepInShelf
+                                    : Zone::PostDropAction::none;
+}
+
+// Older versions know only this flag; they read it when the follow-up is one
+// they do not know.
+void writeKeepInShelf(QJsonObject& object, const QString& name, const Zone& zone) {
+    object.insert(name, zone.m_postDropAction == Zone::PostDropAction::keepInShelf);
+}
+
+// The stored members, in the order they are read.
+const JsonMember<Zone> kMembers[] = {
+    KESTRUP_JSON_REQUIRED(Zone, id),
+    KESTRUP_JSON_REQUIRED(Zone, sfSymbolName),
+    KESTRUP_JSON_REQUIRED(Zone, name),
+    KESTRUP_JSON_OPTIONAL(Zone, isActive),
+    KESTRUP_JSON_OPTIONAL(Zone, showInShelf),
+    KESTRUP_JSON_OPTIONAL(Zone, showInFloatingZones),
+    KESTRUP_JSON_OPTIONAL(Zone, showInDropShelf),
+    KESTRUP_JSON_REQUIRED(Zone, actionType),
+    KESTRUP_JSON_OPTIONAL(Zone, shortcutName),
+    KESTRUP_JSON_OPTIONAL(Zone, aiWorkflowPrompt),
+    KESTRUP_JSON_OPTIONAL(Zone, emailRecipients),
+    KESTRUP_JSON_OPTIONAL(Zone, emailServerType),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSenderName),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSenderAddress),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSMTPHost),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSMTPPort),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSMTPUsername),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSMTPSecurity),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSMTPAuthentication),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSubjectMode),
+    KESTRUP_JSON_OPTIONAL(Zone, emailCustomSubject),
+    KESTRUP_JSON_OPTIONAL(Zone, emailBody),
+    KESTRUP_JSON_OPTIONAL(Zone, emailSendAsZip),
+    KESTRUP_JSON_OPTIONAL(Zone, destinationFolderPath),
+    KESTRUP_JSON_OPTIONAL(Zone, applicationPath),
+    KESTRUP_JSON_OPTIONAL(Zone, scriptPath),
+    KESTRUP_JSON_OPTIONAL(Zone, cliCommand),
+    KESTRUP_JSON_OPTIONAL(Zone, applicationAction),
+    readWith(KESTRUP_JSON_OPTIONAL(Zone, utilityAction), readUtilityAction),
+    readWith(KESTRUP_JSON_OPTIONAL(Zone, postDropAction), readPostDropAction),
+    {kKeepInShelf, writeKeepInShelf, nullptr},
+    KESTRUP_JSON_OPTIONAL(Zone, postDropDestinationFolderPath),
+    KESTRUP_JSON_OPTIONAL(Zone, postDropApplicationPath),
+    KESTRUP_JSON_OPTIONAL(Zone, postDropApplicationAction),
+    KESTRUP_JSON_OPTIONAL(Zone, autoTriggerSource),
+    KESTRUP_JSON_OPTIONAL(Zone, allowedFileTypes),
+};
+
 } // namespace
 
 // --- the record ----------------------------------------------------------------
@@ -182,45 +210,7 @@ QList<FilesShelfDropZoneConfig> FilesShelfDropZoneConfig::builtInZones() {
 
 QJsonObject FilesShelfDropZoneConfig::toJson() const {
     QJsonObject object;
-    object.insert(key::showInShelf, m_showInShelf);
-    object.insert(key::showInFloatingZones, m_showInFloatingZones);
-    object.insert(key::showInDropShelf, m_showInDropShelf);
-    object.insert(key::id, m_id);
-    object.insert(key::sfSymbolName, m_sfSymbolName);
-    object.insert(key::name, m_name);
-    object.insert(key::isActive, m_isActive);
-    object.insert(key::actionType, rawValue(m_actionType));
-    insertOptional(object, key::shortcutName, m_shortcutName);
-    insertOptional(object, key::aiWorkflowPrompt, m_aiWorkflowPrompt);
-    insertOptional(object, key::emailRecipients, m_emailRecipients);
-    object.insert(key::emailServerType, rawValue(m_emailServerType));
-    insertOptional(object, key::emailSenderName, m_emailSenderName);
-    insertOptional(object, key::emailSenderAddress, m_emailSenderAddress);
-    insertOptional(object, key::emailSMTPHost, m_emailSMTPHost);
-    if (m_emailSMTPPort)
-        object.insert(key::emailSMTPPort, *m_emailSMTPPort);
-    insertOptional(object, key::emailSMTPUsername, m_emailSMTPUsername);
-    object.insert(key::emailSMTPSecurity, rawValue(m_emailSMTPSecurity));
-    object.insert(key::emailSMTPAuthentication, rawValue(m_emailSMTPAuthentication));
-    object.insert(key::emailSubjectMode, rawValue(m_emailSubjectMode));
-    insertOptional(object, key::emailCustomSubject, m_emailCustomSubject);
-    insertOptional(object, key::emailBody, m_emailBody);
-    object.insert(key::emailSendAsZip, m_emailSendAsZip);
-    insertOptional(object, key::destinationFolderPath, m_destinationFolderPath);
-    insertOptional(object, key::applicationPath, m_applicationPath);
-    insertOptional(object, key::scriptPath, m_scriptPath);
-    insertOptional(object, key::cliCommand, m_cliCommand);
-    object.insert(key::applicationAction, rawValue(m_applicationAction));
-    object.insert(key::utilityAction, rawValue(m_utilityAction));
-    object.insert(key::postDropAction, rawValue(m_postDropAction));
-    insertOptional(object, key::postDropDestinationFolderPath, m_postDropDestinationFolderPath);
-    insertOptional(object, key::postDropApplicationPath, m_postDropApplicationPath);
-    object.insert(key::postDropApplicationAction, rawValue(m_postDropApplicationAction));
-    object.insert(key::autoTriggerSource, rawValue(m_autoTriggerSource));
-    // Older versions know only this flag; they read it when the follow-up is
-    // one they do not know.
-    object.insert(key::keepInShelf, m_postDropAction == PostDropAction::keepInShelf);
-    object.insert(key::allowedFileTypes, QJsonArray::fromStringList(m_allowedFileTypes));
+    writeJsonMembers<Zone>(object, *this, kMembers);
     return object;
 }
 
@@ -228,69 +218,17 @@ std::optional<FilesShelfDropZoneConfig>
 FilesShelfDropZoneConfig::fromJson(const QJsonObject& object, JsonDecodingError* error, const QString& path) {
     JsonMemberReader read(object, path, error);
     Zone zone;
-    zone.m_id = read.text(key::id);
-    zone.m_sfSymbolName = read.text(key::sfSymbolName);
-    if (zone.m_sfSymbolName == QLatin1String("airdrop"))
-        zone.m_sfSymbolName = kAirDropSymbol;
-    zone.m_name = read.text(key::name);
-    zone.m_isActive = read.optionalFlag(key::isActive, true);
-    zone.m_showInShelf = read.optionalFlag(key::showInShelf, true);
-    zone.m_showInFloatingZones = read.optionalFlag(key::showInFloatingZones, true);
-    zone.m_showInDropShelf = read.optionalFlag(key::showInDropShelf, true);
-    zone.m_actionType = read.enumeration(key::actionType, ActionType::none);
-    zone.m_shortcutName = read.optionalText(key::shortcutName);
-    zone.m_aiWorkflowPrompt = read.optionalText(key::aiWorkflowPrompt);
-    zone.m_emailRecipients = read.optionalText(key::emailRecipients);
-    zone.m_emailServerType = read.optionalEnumeration(key::emailServerType, EmailServerType::compose);
-    zone.m_emailSenderName = read.optionalText(key::emailSenderName);
-    zone.m_emailSenderAddress = read.optionalText(key::emailSenderAddress);
-    zone.m_emailSMTPHost = read.optionalText(key::emailSMTPHost);
-    zone.m_emailSMTPPort = read.optionalInteger(key::emailSMTPPort);
-    zone.m_emailSMTPUsername = read.optionalText(key::emailSMTPUsername);
-    zone.m_emailSMTPSecurity = read.optionalEnumeration(key::emailSMTPSecurity, EmailSMTPSecurity::startTLS);
-    zone.m_emailSMTPAuthentication =
-        read.optionalEnumeration(key::emailSMTPAuthentication, EmailSMTPAuthentication::password);
-    zone.m_emailSubjectMode = read.optionalEnumeration(key::emailSubjectMode, EmailSubjectMode::filename);
-    zone.m_emailCustomSubject = read.optionalText(key::emailCustomSubject);
-    zone.m_emailBody = read.optionalText(key::emailBody);
-    zone.m_emailSendAsZip = read.optionalFlag(key::emailSendAsZip, false);
-    zone.m_destinationFolderPath = read.optionalText(key::destinationFolderPath);
-    zone.m_applicationPath = read.optionalText(key::applicationPath);
-    zone.m_scriptPath = read.optionalText(key::scriptPath);
-    zone.m_cliCommand = read.optionalText(key::cliCommand);
-    zone.m_applicationAction = read.optionalEnumeration(key::applicationAction, ApplicationAction::openFiles);
-
-    // Utilities that were removed or renamed fall back instead of failing.
-    if (const std::optional<QString> utility = read.optionalText(key::utilityAction)) {
-        if (*utility == QLatin1String("shareViaTelegram") || *utility == QLatin1String("shareSheet") ||
-            *utility == QLatin1String("appleServices"))
-            zone.m_utilityAction = UtilityAction::airDrop;
-        else
-            zone.m_utilityAction =
-                fromRawValue<UtilityAction>(*utility).value_or(UtilityAction::uploadWithDropshare);
-    }
-
-    if (const std::optional<PostDropAction> action =
-            read.presentEnumeration<PostDropAction>(key::postDropAction))
-        zone.m_postDropAction = *action;
-    else if (!read.has(key::postDropAction) || object.value(key::postDropAction).isNull())
-        zone.m_postDropAction =
-            read.optionalFlag(key::keepInShelf, false) ? PostDropAction::keepInShelf : PostDropAction::none;
-
-    zone.m_postDropDestinationFolderPath = read.optionalText(key::postDropDestinationFolderPath);
-    zone.m_postDropApplicationPath = read.optionalText(key::postDropApplicationPath);
-    zone.m_postDropApplicationAction =
-        read.optionalEnumeration(key::postDropApplicationAction, ApplicationAction::openFiles);
-    zone.m_autoTriggerSource = read.optionalEnumeration(key::autoTriggerSource, AutoTriggerSource::none);
-    zone.m_allowedFileTypes = read.optionalTexts(key::allowedFileTypes, {kAny});
-    if (zone.m_allowedFileTypes.isEmpty())
-        zone.m_allowedFileTypes = {kAny};
+    readJsonMembers<Zone>(read, zone, kMembers);
     if (!read.ok())
         return std::nullopt;
+    if (zone.m_sfSymbolName == QLatin1String("airdrop"))
+        zone.m_sfSymbolName = kAirDropSymbol;
+    if (zone.m_allowedFileTypes.isEmpty())
+        zone.m_allowedFileTypes = {kAny};
 
     // Zones stored before the shelf flag existed: the two built-in zones were
     // never shown on the shelf itself.
-    if (!object.contains(key::showInShelf) &&
+    if (!read.has(QStringLiteral("showInShelf")) &&
         (zone == airDropTemplate(zone.m_id) || zone == iMessageTemplate(zone.m_id)))
         zone.m_showInShelf = false;
     return zone;
@@ -443,7 +381,7 @@ std::optional<QList<FilesShelfDropZoneConfig>> decodeDropZoneConfigs(const QByte
 }
 
 QList<FilesShelfDropZoneConfig> loadDropZoneConfigs(Defaults& defaults, int maximumCount) {
-    const QString storageKey = QString::fromLatin1(filesShelfDropZonesKey);
+    const QString storageKey = QString(settingkeys::filesShelfDropZonesPref);
     const int limit = std::max(0, maximumCount);
     if (defaults.object(storageKey).isValid()) {
         const std::optional<QByteArray> data = defaults.dataForKey(storageKey);

@@ -28,7 +28,6 @@ namespace kestrup {
 
 class Defaults;
 
-inline constexpr char filesShelfDropZonesKey[] = "filesShelfDropZonesPref";
 inline constexpr int maximumDropZoneCount = 8;
 
 struct FilesShelfDropZoneConfig {

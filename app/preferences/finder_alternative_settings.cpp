@@ -1,13 +1,33 @@
 #include "app/preferences/finder_alternative_settings.h"
 
-#include "app/preferences/stored_json_reader.h"
+#include "app/preferences/json_record_members.h"
 
-#include <QJsonArray>
 #include <QUuid>
 
-#include <limits>
-
 namespace kestrup {
+
+namespace {
+
+// The stored members of each record, in the order they are read.
+const JsonMember<FinderReplacementAppConfig> kAppMembers[] = {
+    KESTRUP_JSON_REQUIRED(FinderReplacementAppConfig, id),
+    KESTRUP_JSON_REQUIRED(FinderReplacementAppConfig, name),
+    KESTRUP_JSON_OPTIONAL(FinderReplacementAppConfig, bundleIdentifier),
+    KESTRUP_JSON_REQUIRED(FinderReplacementAppConfig, appPath),
+    KESTRUP_JSON_REQUIRED(FinderReplacementAppConfig, revealModeRawValue),
+};
+
+const JsonMember<TemporaryDropShelfFolderMonitorConfig> kFolderMonitorMembers[] = {
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, id),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, folderPath),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, enabled),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, includeSubfolders),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, subfolderDepth),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, excludedFilePatterns),
+    KESTRUP_JSON_REQUIRED(TemporaryDropShelfFolderMonitorConfig, excludedSubfolderPatterns),
+};
+
+} // namespace
 
 FinderReplacementAppConfig
 FinderReplacementAppConfig::newEntry(const QString& name, const QString& appPath,
@@ -22,14 +42,8 @@ FinderReplacementRevealMode FinderReplacementAppConfig::revealMode() const {
 }
 
 QJsonObject FinderReplacementAppConfig::toJson() const {
-    QJsonObject object{
-        {QStringLiteral("id"), m_id},
-        {QStringLiteral("name"), m_name},
-        {QStringLiteral("appPath"), m_appPath},
-        {QStringLiteral("revealModeRawValue"), m_revealModeRawValue},
-    };
-    if (m_bundleIdentifier)
-        object.insert(QStringLiteral("bundleIdentifier"), *m_bundleIdentifier);
+    QJsonObject object;
+    writeJsonMembers<FinderReplacementAppConfig>(object, *this, kAppMembers);
     return object;
 }
 
@@ -38,27 +52,16 @@ std::optional<FinderReplacementAppConfig> FinderReplacementAppConfig::fromJson(c
                                                                                const QString& path) {
     JsonMemberReader read(object, path, error);
     FinderReplacementAppConfig app;
-    app.m_id = read.text(QStringLiteral("id"));
-    app.m_name = read.text(QStringLiteral("name"));
-    app.m_bundleIdentifier = read.optionalText(QStringLiteral("bundleIdentifier"));
-    app.m_appPath = read.text(QStringLiteral("appPath"));
-    app.m_revealModeRawValue = read.text(QStringLiteral("revealModeRawValue"));
+    readJsonMembers<FinderReplacementAppConfig>(read, app, kAppMembers);
     if (!read.ok())
         return std::nullopt;
     return app;
 }
 
 QJsonObject TemporaryDropShelfFolderMonitorConfig::toJson() const {
-    return QJsonObject{
-        {QStringLiteral("id"), m_id},
-        {QStringLiteral("folderPath"), m_folderPath},
-        {QStringLiteral("enabled"), m_enabled},
-        {QStringLiteral("includeSubfolders"), m_includeSubfolders},
-        {QStringLiteral("subfolderDepth"), m_subfolderDepth},
-        {QStringLiteral("excludedFilePatterns"), QJsonArray::fromStringList(m_excludedFilePatterns)},
-        {QStringLiteral("excludedSubfolderPatterns"),
-         QJsonArray::fromStringList(m_excludedSubfolderPatterns)},
-    };
+    QJsonObject object;
+    writeJsonMembers<TemporaryDropShelfFolderMonitorConfig>(object, *this, kFolderMonitorMembers);
+    return object;
 }
 
 std::optional<TemporaryDropShelfFolderMonitorConfig>
@@ -66,14 +69,7 @@ TemporaryDropShelfFolderMonitorConfig::fromJson(const QJsonObject& object, JsonD
                                                 const QString& path) {
     JsonMemberReader read(object, path, error);
     TemporaryDropShelfFolderMonitorConfig config;
-    config.m_id = read.text(QStringLiteral("id"));
-    config.m_folderPath = read.text(QStringLiteral("folderPath"));
-    config.m_enabled = read.flag(QStringLiteral("enabled"));
-    config.m_includeSubfolders = read.flag(QStringLiteral("includeSubfolders"));
-    config.m_subfolderDepth = static_cast<int>(read.integer(
-        QStringLiteral("subfolderDepth"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    config.m_excludedFilePatterns = read.texts(QStringLiteral("excludedFilePatterns"));
-    config.m_excludedSubfolderPatterns = read.texts(QStringLiteral("excludedSubfolderPatterns"));
+    readJsonMembers<TemporaryDropShelfFolderMonitorConfig>(read, config, kFolderMonitorMembers);
     if (!read.ok())
         return std::nullopt;
     return config;

@@ -1,6 +1,7 @@
 #include "app/preferences/folder_path_helpers.h"
 
 #include "app/preferences/setting_value_helpers.h"
+#include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
 #include "platform/files/files.h"
 #include "platform/paths/paths.h"
@@ -65,12 +66,8 @@ bool isFolderNavigationExcludedPath(const QUrl& url, const QStringList& excluded
 }
 
 std::optional<QUrl> standardDirectoryURL(const QString& name) {
-    if (name == QLatin1String("Desktop"))
-        return userFolderURL(paths::desktop());
-    if (name == QLatin1String("Documents"))
-        return userFolderURL(paths::documents());
-    if (name == QLatin1String("Downloads"))
-        return userFolderURL(paths::downloads());
+    if (const std::optional<QString> folder = paths::standardFolder(name))
+        return userFolderURL(*folder);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return userFolderURL(paths::downloads());
@@ -86,18 +83,23 @@ QStringList normalizedStringListSetting(const Defaults& defaults, const QString&
 }
 
 int nearestClipboardHistoryLimit(qint64 count) {
-    const qint64 limited = std::clamp<qint64>(count, 1, 100);
-    int nearest = 10;
-    for (int candidate : {25, 50, 100}) {
-        // Equally near moves on to the larger value.
-        if (std::abs(limited - candidate) <= std::abs(limited - nearest))
+    const SettingDefinition& row = settingDefinition(SettingId::maxClipboardHistoryFiles);
+    const qint64 limited =
+        std::clamp(count, static_cast<qint64>(row.minimum), static_cast<qint64>(row.maximum));
+    std::optional<int> nearest;
+    for (const QString& accepted : acceptedValues(row)) {
+        const int candidate = accepted.toInt();
+        // Equally near moves on to the larger value (the list is in increasing order).
+        if (!nearest || std::abs(limited - candidate) <= std::abs(limited - *nearest))
             nearest = candidate;
     }
-    return nearest;
+    return nearest.value_or(static_cast<int>(limited));
 }
 
 int clampedDragDropAreaCount(qint64 count) {
-    return static_cast<int>(std::clamp<qint64>(count, 1, 3));
+    const SettingDefinition& row = settingDefinition(SettingId::filesShelfDragDropAreaCountPref);
+    return static_cast<int>(
+        std::clamp(count, static_cast<qint64>(row.minimum), static_cast<qint64>(row.maximum)));
 }
 
 } // namespace kestrup

@@ -31,46 +31,4 @@ QString title(ShelfLiquidGlassVariant variant) {
     return {};
 }
 
-QStringList shelfThemeValues() {
-    return {QStringLiteral("transparent"), QStringLiteral("dockInspired"), QStringLiteral("opaque")};
-}
-
-QStringList appThemeValues() {
-    return {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")};
-}
-
-QStringList shelfEdgeModeValues() {
-    return {QStringLiteral("Automatic"), QStringLiteral("Manual")};
-}
-
-QStringList shelfEdgeValues() {
-    return {QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")};
-}
-
-QStringList animationSpeedValues() {
-    return {QStringLiteral("relaxed"), QStringLiteral("normal"), QStringLiteral("snappy"),
-            QStringLiteral("fast")};
-}
-
-QStringList filenameFontWeightValues() {
-    return {QStringLiteral("regular"), QStringLiteral("semibold"), QStringLiteral("bold")};
-}
-
-QStringList textDropFormatValues() {
-    return {QStringLiteral("textClipping"), QStringLiteral("txt"), QStringLiteral("md"),
-            QStringLiteral("rtf")};
-}
-
-QStringList textDragOutBehaviorValues() {
-    return {QStringLiteral("plainText"), QStringLiteral("file")};
-}
-
-QStringList dropShelfStyleValues() {
-    return {QStringLiteral("compact")};
-}
-
-QList<int> autoDismissSecondsValues() {
-    return {0, 15, 60, 120, 240};
-}
-
 } // namespace kestrup

@@ -155,17 +155,4 @@ template <TrimmedEnumeration E> E parse(const std::optional<QString>& text, E de
 // The localised title shown for a glass variant.
 QString title(ShelfLiquidGlassVariant variant);
 
-// Value sets of the string settings that have no enumeration type, in their
-// stored order. The normalisers that apply them live with the setting helpers.
-QStringList shelfThemeValues();          // "KestrupTheme"
-QStringList appThemeValues();            // "AppTheme"
-QStringList shelfEdgeModeValues();       // "kestrupShelfEdgeModePref"
-QStringList shelfEdgeValues();           // "kestrupShelfEdgePref"
-QStringList animationSpeedValues();      // "shelfAnimationSpeedPref"
-QStringList filenameFontWeightValues();  // "shelfFilenameFontWeightPref"
-QStringList textDropFormatValues();      // the two text drop format keys
-QStringList textDragOutBehaviorValues(); // the two text drag-out keys
-QStringList dropShelfStyleValues();      // "temporaryDropShelvesStylePref"
-QList<int> autoDismissSecondsValues();   // the three drop-shelf auto-dismiss keys
-
 } // namespace kestrup

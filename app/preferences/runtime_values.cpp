@@ -2,18 +2,13 @@
 
 #include "app/preferences/drop_zone_config.h"
 #include "app/preferences/setting_value_helpers.h"
+#include "app/preferences/settings_table.h"
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
 
 #include <cmath>
 
 namespace kestrup {
-
-namespace {
-
-const QString kPreviewSizeMultiplierKey = QStringLiteral("previewSizeMultiplierPref");
-
-} // namespace
 
 RuntimeValues& RuntimeValues::shared() {
     static RuntimeValues* values = new RuntimeValues; // lives as long as the process
@@ -51,7 +46,8 @@ void RuntimeValues::setShelfChromeTintAlpha(double fraction) {
 double RuntimeValues::previewSizeMultiplier() {
     if (!m_previewSizeMultiplier) {
         Defaults& defaults = m_sources.defaults ? *m_sources.defaults : Defaults::standard();
-        const std::optional<double> stored = defaults.doubleObject(kPreviewSizeMultiplierKey);
+        const std::optional<double> stored =
+            defaults.doubleObject(QString(settingkeys::previewSizeMultiplierPref));
         // A NaN or infinite factor would make every preview size meaningless.
         m_previewSizeMultiplier = stored && std::isfinite(*stored) ? *stored : 1.0;
     }
@@ -64,7 +60,7 @@ void RuntimeValues::setPreviewSizeMultiplier(double multiplier) {
 
 void RuntimeValues::storePreviewSizeMultiplier(double multiplier) {
     Defaults& defaults = m_sources.defaults ? *m_sources.defaults : Defaults::standard();
-    defaults.set(kPreviewSizeMultiplierKey, multiplier);
+    defaults.set(QString(settingkeys::previewSizeMultiplierPref), multiplier);
     m_previewSizeMultiplier = multiplier;
 }
 

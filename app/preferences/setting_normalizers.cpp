@@ -3,6 +3,7 @@
 #include "app/foundation/localized.h"
 #include "app/foundation/string_tables.h"
 #include "app/preferences/appearance_provider.h"
+#include "app/preferences/folder_path_helpers.h"
 #include "platform/files/files.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
@@ -28,13 +29,7 @@ QString expandedTilde(const QString& path) {
 }
 
 QString userFolderPath(const QString& choice) {
-    if (choice == QLatin1String("Desktop"))
-        return paths::desktop();
-    if (choice == QLatin1String("Documents"))
-        return paths::documents();
-    if (choice == QLatin1String("Downloads"))
-        return paths::downloads();
-    return choice;
+    return paths::standardFolder(choice).value_or(choice);
 }
 
 // The stand-in of the platform's "is an application" test: a desktop entry
@@ -56,7 +51,7 @@ bool isDesktopEntry(const QString& path) {
 // --- drag-and-drop areas ----------------------------------------------------------
 
 QStringList defaultDragDropAreaSymbols() {
-    return {QStringLiteral("doc.on.doc"), QStringLiteral("tray"), QStringLiteral("tray")};
+    return tableDefault(SettingId::filesShelfDragDropAreaSymbolsPref).toStringList();
 }
 
 QStringList legacyDragDropAreaSymbols() {
@@ -73,7 +68,7 @@ QString defaultDragDropAreaName(int position) {
 QList<bool> normalizedDragDropAreaActiveFlags(const QList<bool>& flags, qint64 areaCount) {
     QList<bool> normalized;
     if (flags.isEmpty()) {
-        const qint64 active = std::clamp<qint64>(areaCount, 1, dragDropAreaCount);
+        const int active = clampedDragDropAreaCount(areaCount);
         for (int i = 0; i < dragDropAreaCount; ++i)
             normalized.append(i < active);
     } else {
@@ -233,7 +228,10 @@ QStringList parseSettingsListText(const QString& text) {
 // --- counts ----------------------------------------------------------------------------
 
 QList<int> allowedRecentsCounts() {
-    return {1, 3, 5, 10, 15, 20, 25, 30, 50, 75, 100};
+    QList<int> counts;
+    for (const QString& count : acceptedValues(settingDefinition(SettingId::maxRecentsCount)))
+        counts.append(count.toInt());
+    return counts;
 }
 
 int snappedRecentsCount(qint64 count) {
@@ -280,7 +278,9 @@ ScreenshotsShelfAreaMode legacyDownloadsAreaMode(const LegacyDownloadsAreaSettin
         return ScreenshotsShelfAreaMode::off;
     if (settings.showRecents)
         return ScreenshotsShelfAreaMode::recents;
-    if (settings.storedDownloadsDirectory.value_or(QStringLiteral("Downloads")) == QLatin1String("Downloads"))
+    const QString directory =
+        settings.storedDownloadsDirectory.value_or(tableDefault(SettingId::downloadsDirectory).toString());
+    if (directory == QLatin1String("Downloads"))
         return ScreenshotsShelfAreaMode::downloads;
     return ScreenshotsShelfAreaMode::folderMonitoring;
 }
@@ -310,7 +310,9 @@ ShelfLiquidGlassVariant storedShelfGlassVariant(bool forDarkAppearance,
     const QString text = storedText.value_or(settingValue);
     if (const auto variant = fromRawValue<ShelfLiquidGlassVariant>(text))
         return *variant;
-    return forDarkAppearance ? ShelfLiquidGlassVariant::dockDark : ShelfLiquidGlassVariant::dockLight;
+    const SettingId key =
+        forDarkAppearance ? SettingId::ShelfLiquidGlassDarkVariant : SettingId::ShelfLiquidGlassLightVariant;
+    return *fromRawValue<ShelfLiquidGlassVariant>(tableDefault(key).toString());
 }
 
 void postForcedShelfGlassRefresh() {

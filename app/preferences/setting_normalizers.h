@@ -8,15 +8,22 @@
 // comes from a setting or the stored defaults, the caller passes it in.
 
 #include "app/preferences/preference_enums.h"
+#include "app/preferences/settings_table.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <concepts>
 #include <optional>
 
 namespace kestrup {
+
+// A setting's default as its row states it (invalid for a derived default).
+inline QVariant tableDefault(SettingId id) {
+    return staticDefaultValue(settingDefinition(id));
+}
 
 // --- the Files shelf's drag-and-drop areas (always three entries) -------------
 
@@ -101,24 +108,28 @@ int snappedRecentsCount(qint64 count);
 // the setting's current value. "Desktop", "Documents" and "Downloads" name the
 // user's folder of that kind (empty when there is none); any other text is
 // returned unchanged, as a path.
-QString dropShelfScreenshotsFolderPath(const std::optional<QString>& storedChoice,
-                                       const QString& settingValue = QStringLiteral("Desktop"));
-QString dropShelfDownloadsFolderPath(const std::optional<QString>& storedChoice,
-                                     const QString& settingValue = QStringLiteral("Downloads"));
+QString dropShelfScreenshotsFolderPath(
+    const std::optional<QString>& storedChoice,
+    const QString& settingValue =
+        tableDefault(SettingId::temporaryDropShelvesScreenshotsDirectory).toString());
+QString dropShelfDownloadsFolderPath(
+    const std::optional<QString>& storedChoice,
+    const QString& settingValue = tableDefault(SettingId::temporaryDropShelvesDownloadsDirectory).toString());
 
 // The settings of older versions from which the Screenshots & Downloads
 // shelf's area modes derive when no mode list is stored. Each member starts at
 // its setting's default, so an untouched record describes a fresh installation.
 struct LegacyScreenshotsAreaSettings {
-    bool showScreenshotsArea = true;
-    bool monitorClipboardForScreenshots = false;
-    QString clipboardCaptureScope = QStringLiteral("history"); // "screenshotsClipboardCaptureScopePref"
-    bool filterByScreenshots = true;
-    bool filterByImages = true;
+    bool showScreenshotsArea = tableDefault(SettingId::showScreenshotsAreaPref).toBool();
+    bool monitorClipboardForScreenshots =
+        tableDefault(SettingId::monitorClipboardForScreenshotsPref).toBool();
+    QString clipboardCaptureScope = tableDefault(SettingId::screenshotsClipboardCaptureScopePref).toString();
+    bool filterByScreenshots = tableDefault(SettingId::filterByScreenshotsPref).toBool();
+    bool filterByImages = tableDefault(SettingId::filterByImagesPref).toBool();
 };
 struct LegacyDownloadsAreaSettings {
-    bool showDownloadsArea = true;
-    bool showRecents = false;
+    bool showDownloadsArea = tableDefault(SettingId::showDownloadsAreaPref).toBool();
+    bool showRecents = tableDefault(SettingId::showRecentsPref).toBool();
     std::optional<QString> storedDownloadsDirectory{}; // "downloadsDirectory" as stored
 };
 ScreenshotsShelfAreaMode legacyScreenshotsAreaMode(const LegacyScreenshotsAreaSettings& settings);

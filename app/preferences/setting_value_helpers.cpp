@@ -1,5 +1,6 @@
 #include "app/preferences/setting_value_helpers.h"
 
+#include "app/preferences/settings_table.h"
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
 #include "platform/files/files.h"
@@ -13,11 +14,21 @@ namespace kestrup {
 
 namespace {
 
-// Limits `value` to lower...upper; a NaN gives the lower bound.
-double clampedSetting(double value, double lower, double upper) {
-    if (!(value >= lower))
-        return lower;
-    return value > upper ? upper : value;
+// Limits `value` to the row's minimum...maximum; a NaN gives the minimum.
+double clampedSetting(double value, SettingId id) {
+    const SettingDefinition& setting = settingDefinition(id);
+    if (!(value >= setting.minimum))
+        return setting.minimum;
+    return value > setting.maximum ? setting.maximum : value;
+}
+
+// The text kept when it is one of the row's accepted values, else the row's
+// default.
+QString acceptedOrDefault(const std::optional<QString>& text, SettingId id) {
+    const SettingDefinition& setting = settingDefinition(id);
+    if (text && acceptedValues(setting).contains(*text))
+        return *text;
+    return tableDefault(id).toString();
 }
 
 std::optional<int> indexOfRawValue(const QString& text, const QStringList& rawValues) {
@@ -53,15 +64,11 @@ double scaledAnimationDuration(double duration, const QString& animationSpeed) {
 }
 
 QString normalizedAnimationSpeed(const std::optional<QString>& speed) {
-    if (speed && animationSpeedValues().contains(*speed))
-        return *speed;
-    return QStringLiteral("normal");
+    return acceptedOrDefault(speed, SettingId::shelfAnimationSpeedPref);
 }
 
 QString normalizedFilenameFontWeight(const QString& weight) {
-    if (filenameFontWeightValues().contains(weight))
-        return weight;
-    return QStringLiteral("regular");
+    return acceptedOrDefault(weight, SettingId::shelfFilenameFontWeightPref);
 }
 
 QFont::Weight shelfFilenameFontWeight(const QString& weightSetting) {
@@ -72,16 +79,13 @@ QFont::Weight shelfFilenameFontWeight(const QString& weightSetting) {
     return QFont::Normal;
 }
 
+// The Files shelf's and the drop shelves' keys share their values and defaults.
 QString normalizedTextDropFormat(const std::optional<QString>& format) {
-    if (format && textDropFormatValues().contains(*format))
-        return *format;
-    return QStringLiteral("textClipping");
+    return acceptedOrDefault(format, SettingId::filesShelfTextDropFormatPref);
 }
 
 QString normalizedTextDragOutBehavior(const std::optional<QString>& behavior) {
-    if (behavior && textDragOutBehaviorValues().contains(*behavior))
-        return *behavior;
-    return QStringLiteral("plainText");
+    return acceptedOrDefault(behavior, SettingId::filesShelfTextDragOutBehaviorPref);
 }
 
 // --- lists ----------------------------------------------------------------------
@@ -124,43 +128,43 @@ QStringList areaModeRawValues(const QList<ScreenshotsShelfAreaMode>& modes) {
 // --- clamps -----------------------------------------------------------------------
 
 double clampedDropShelfCompactCollapsedSize(double value) {
-    return clampedSetting(value, 45, 125);
+    return clampedSetting(value, SettingId::temporaryDropShelvesCompactCollapsedSizePref);
 }
 
 double clampedDropShelfCompactExpandedSize(double value) {
-    return clampedSetting(value, 50, 200);
+    return clampedSetting(value, SettingId::temporaryDropShelvesCompactExpandedSizePref);
 }
 
 double clampedShelfFilenameFontSize(double value) {
-    return clampedSetting(value, 7, 14);
+    return clampedSetting(value, SettingId::shelfFilenameFontSizePref);
 }
 
 double clampedShelfUtilityButtonScalePercent(double value) {
-    return clampedSetting(value, 50, 150);
+    return clampedSetting(value, SettingId::shelfUtilityButtonScalePercentPref);
 }
 
 double clampedShelfFilenameAlphaPercent(double value) {
-    return clampedSetting(value, 5, 100);
+    return clampedSetting(value, SettingId::shelfFilenameAlphaPercentPref);
 }
 
 double clampedFilesShelfIconSpacingPercent(double value) {
-    return clampedSetting(value, 50, 260);
+    return clampedSetting(value, SettingId::filesShelfBottomIconSpacingPercentPref);
 }
 
 double clampedShelfEmptyStateAlphaMultiplierPercent(double value) {
-    return clampedSetting(value, 0, 100);
+    return clampedSetting(value, SettingId::shelfEmptyStateAlphaMultiplierPercentPref);
 }
 
 double clampedHiddenModeDetectThreshold(double value) {
-    return clampedSetting(value, 1, 64);
+    return clampedSetting(value, SettingId::kestrupHiddenModeDetectThresholdPref);
 }
 
 double clampedHideModeHotAreaThickness(double value) {
-    return clampedSetting(value, 2, 160);
+    return clampedSetting(value, SettingId::kestrupHideModeHotAreaThicknessPref);
 }
 
 double clampedReverseHideEdgeContactThickness(double value) {
-    return clampedSetting(value, 1, 32);
+    return clampedSetting(value, SettingId::reverseHideEdgeContactThicknessPref);
 }
 
 double iconSpacingAdjustment(double percent) {
@@ -169,10 +173,12 @@ double iconSpacingAdjustment(double percent) {
 }
 
 double glassBlurPercentSetting(const Defaults& defaults, const QString& key) {
+    // Both blur keys share one default and range.
+    const SettingId id = SettingId::ShelfDockGlassBlurPercent;
     const std::optional<double> stored = defaults.doubleObject(key);
     if (!stored || !std::isfinite(*stored))
-        return 100;
-    return clampedSetting(*stored, 0, 200);
+        return tableDefault(id).toDouble();
+    return clampedSetting(*stored, id);
 }
 
 // --- glass, tint and drop shelves -----------------------------------------------
@@ -187,14 +193,20 @@ bool defaultLiquidGlassEnabled(const std::optional<QString>& theme, const std::o
     return effective == QLatin1String("dockInspired") && capabilities::glassViewAvailable();
 }
 
+double defaultShelfChromeTintAlphaPercent() {
+    return tableDefault(SettingId::shelfChromeTintAlphaPercentPref).toDouble();
+}
+
 QString defaultDropShelfStyle() {
-    return QStringLiteral("compact");
+    return tableDefault(SettingId::temporaryDropShelvesStylePref).toString();
 }
 
 std::optional<int> validatedAutoDismissSeconds(qint64 seconds) {
-    for (int accepted : autoDismissSecondsValues()) {
-        if (seconds == accepted)
-            return accepted;
+    // The three auto-dismiss keys share their accepted values.
+    for (const QString& accepted : acceptedValues(
+             settingDefinition(SettingId::temporaryDropShelvesScreenshotsAutoDismissSecondsPref))) {
+        if (seconds == accepted.toLongLong())
+            return static_cast<int>(seconds);
     }
     return std::nullopt;
 }
@@ -212,7 +224,7 @@ bool isAIWorkflowConfigured(const QString& provider, bool chatGPTShortcutInstall
 
 QList<TemporaryDropShelfFolderMonitorConfig> loadDropShelfFolderMonitorConfigs(const Defaults& defaults) {
     const std::optional<QByteArray> data =
-        defaults.dataForKey(QStringLiteral("temporaryDropShelvesFolderMonitorConfigsPref"));
+        defaults.dataForKey(QString(settingkeys::temporaryDropShelvesFolderMonitorConfigsPref));
     if (!data)
         return {};
     QList<TemporaryDropShelfFolderMonitorConfig> configs =
@@ -225,7 +237,8 @@ QList<TemporaryDropShelfFolderMonitorConfig> loadDropShelfFolderMonitorConfigs(c
 }
 
 QList<FinderReplacementAppConfig> loadFinderReplacementApps(const Defaults& defaults) {
-    const std::optional<QByteArray> data = defaults.dataForKey(QStringLiteral("finderReplacementAppsPref"));
+    const std::optional<QByteArray> data =
+        defaults.dataForKey(QString(settingkeys::finderReplacementAppsPref));
     if (!data)
         return {};
     QList<FinderReplacementAppConfig> apps;
@@ -240,13 +253,12 @@ QList<FinderReplacementAppConfig> loadFinderReplacementApps(const Defaults& defa
 // --- raw-value parsers ---------------------------------------------------------------
 
 std::optional<int> dockInspiredStyleFromRawValue(const QString& text) {
-    return indexOfRawValue(
-        text, {QStringLiteral("default"), QStringLiteral("semiTranslucent"), QStringLiteral("opaque")});
+    return indexOfRawValue(text, acceptedValues(settingDefinition(SettingId::DockInspiredStylePref)));
 }
 
 std::optional<int> screenshotsClipboardCaptureScopeFromRawValue(const QString& text) {
     return indexOfRawValue(
-        text, {QStringLiteral("history"), QStringLiteral("screenshotsOnly"), QStringLiteral("imagesOnly")});
+        text, acceptedValues(settingDefinition(SettingId::screenshotsClipboardCaptureScopePref)));
 }
 
 // --- settings pages ------------------------------------------------------------------

@@ -63,7 +63,8 @@ QList<ScreenshotsShelfAreaMode> parseScreenshotsShelfAreaModes(const std::option
 QStringList areaModeRawValues(const QList<ScreenshotsShelfAreaMode>& modes);
 
 // --- clamps -----------------------------------------------------------------------
-// Each limits the value to its closed range; a NaN value gives the lower bound.
+// Each limits the value to its setting's range in the settings table (noted
+// here for the reader); a NaN value gives the lower bound.
 
 double clampedDropShelfCompactCollapsedSize(double value);         // 45...125
 double clampedDropShelfCompactExpandedSize(double value);          // 50...200
@@ -97,9 +98,7 @@ bool isDropShelfGlassVariant(ShelfLiquidGlassVariant variant);
 bool defaultLiquidGlassEnabled(const std::optional<QString>& theme, const std::optional<QString>& storedTheme,
                                const QString& currentShelfTheme = QStringLiteral("dockInspired"));
 
-inline constexpr double defaultShelfChromeTintAlphaPercent() {
-    return 60;
-}
+double defaultShelfChromeTintAlphaPercent();
 // The tint alpha percentage as a fraction.
 inline constexpr double shelfChromeTintAlphaFraction(double tintAlphaPercent) {
     return tintAlphaPercent / 100;

@@ -2,6 +2,7 @@
 
 #include "app/preferences/drop_zone_config.h"
 #include "app/preferences/setting_value_helpers.h"
+#include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
 #include "platform/files/files.h"
 
@@ -23,7 +24,7 @@ QString folderPath(const QUrl& url) {
 
 QUrl notesDirectoryURL(const Defaults& defaults, const QUrl& filesShelfBaseFolder,
                        const QUrl& notesBaseFolder) {
-    if (isDefaultNotesDirectoryValue(defaults.stringForKey(QStringLiteral("notesDirectory"))))
+    if (isDefaultNotesDirectoryValue(defaults.stringForKey(QString(settingkeys::notesDirectory))))
         return QUrl::fromLocalFile(
             QDir(folderPath(filesShelfBaseFolder)).filePath(kStorageFolder + QStringLiteral("/Notes")));
     return QUrl::fromLocalFile(QDir(folderPath(notesBaseFolder)).filePath(QStringLiteral("Notes")));

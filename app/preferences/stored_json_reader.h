@@ -31,6 +31,8 @@ public:
     bool ok() const { return m_ok; }
     // Whether the member is there at all (null included).
     bool has(const QString& member) const { return m_object.contains(member); }
+    // Whether the member is there and not null.
+    bool hasValue(const QString& member) const { return !present(member).isUndefined(); }
 
     QString text(const QString& member);
     std::optional<QString> optionalText(const QString& member);

@@ -13,8 +13,7 @@ namespace kestrup {
 namespace {
 
 bool isStandardFolderChoice(const QString& choice) {
-    return choice == QLatin1String("Desktop") || choice == QLatin1String("Documents") ||
-           choice == QLatin1String("Downloads");
+    return paths::standardFolder(choice).has_value();
 }
 
 } // namespace

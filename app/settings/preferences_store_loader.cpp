@@ -27,19 +27,12 @@ template <typename... Values> void reloadAll(const Defaults& defaults, Values&..
 }
 
 bool isStandardFolderName(const QString& name) {
-    return name == QLatin1String("Desktop") || name == QLatin1String("Documents") ||
-           name == QLatin1String("Downloads");
+    return paths::standardFolder(name).has_value();
 }
 
 // The user's folder of a standard name; empty when the system names none.
 QUrl standardFolder(const QString& name) {
-    QString path;
-    if (name == QLatin1String("Desktop"))
-        path = paths::desktop();
-    else if (name == QLatin1String("Documents"))
-        path = paths::documents();
-    else
-        path = paths::downloads();
+    const QString path = paths::standardFolder(name).value_or(QString());
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
@@ -84,7 +77,7 @@ void PreferencesStore::loadFromUserDefaults() {
     SettingValues& v = settingValues();
     Defaults& d = Defaults::standard();
 
-    // 1. The side and the screens of the visible shelves, once for the pass.
+    // The side and the screens of the visible shelves, once for the pass.
     const LoadingScope loading(m_isLoading);
     const QString side = currentShelfSide();
     const auto screenSize = [&](ShelfWindowKind kind) -> std::optional<QSizeF> {
@@ -94,26 +87,27 @@ void PreferencesStore::loadFromUserDefaults() {
     const std::optional<QSizeF> filesScreen = screenSize(ShelfWindowKind::files);
     const std::optional<QSizeF> screenshotsScreen = screenSize(ShelfWindowKind::screenshotsDownloads);
 
-    // 2. Behaviour switches; the log's debug mode follows "debugModeKey".
+    // Behaviour switches; the log's debug mode follows "debugModeKey".
     reloadAll(d, v.debugModeKey, v.enableKestrupHideModePref, v.moveOriginalItemToShelfPref,
               v.deleteCopiesAfterRemovalPref, v.disableFilePreviewsPref, v.enableAutoFadePref,
               v.revealKestrupWithDockPref, v.followDockAutoHideForKestrupPref, v.autoDeleteFilesPref);
     debugModeEnabled.store(v.debugModeKey.get());
 
-    // 3. Hover expansion: each shelf's own key, else the older shared one.
+    // Hover expansion: each shelf's own key, else the older shared one.
     reloadAll(d, v.expandShelfOnMouseHoverPref, v.shelfHoverExpandModePref,
               v.filesExpandShelfOnMouseHoverPref, v.screenshotsExpandShelfOnMouseHoverPref,
               v.filesShelfHoverExpandModePref, v.screenshotsShelfHoverExpandModePref,
               v.filesShelfPaginationExpansionLayoutPref, v.screenshotsShelfPaginationExpansionLayoutPref);
 
-    // 4. Automatic deletion, then the per-orientation sizes of the side.
+    // Automatic deletion, then the per-orientation sizes of the side.
     reloadAll(d, v.autoDeleteNotesPref, v.autoDeleteScreenshotsFilesPref, v.autoDeleteScreenshotsIntervalPref,
               v.autoDeleteScreenshotsUnitPref, v.autoDeleteDownloadsFilesPref,
               v.autoDeleteDownloadsIntervalPref, v.autoDeleteDownloadsUnitPref);
     reloadOrientationDependentShelfSizes(side);
 
-    // 5. and 7. The offsets, limited for the shelf's screen. Without a screen
-    // the shelf's manual size across the edge stands in for the screen's.
+    // The Files shelf's offsets, limited for the shelf's screen (the other
+    // shelf's follow its areas). Without a screen the shelf's manual size
+    // across the edge stands in for the screen's.
     const auto limitOffsets = [&](SettingValue<qint64>& edgeOffset, SettingValue<qint64>& outerEdgeOffset,
                                   SettingValue<qint64>& dockGap, const SettingValue<qint64>& manualWidth,
                                   const SettingValue<qint64>& manualHeight,
@@ -128,7 +122,7 @@ void PreferencesStore::loadFromUserDefaults() {
     limitOffsets(v.filesShelfEdgeOffsetPref, v.filesShelfOuterEdgeOffsetPref, v.filesShelfDockGapPref,
                  v.filesShelfManualWidthPref, v.filesShelfManualHeightPref, filesScreen);
 
-    // 6. The Files shelf's drag-and-drop areas.
+    // The Files shelf's drag-and-drop areas.
     v.filesShelfDragDropAreaCountPref.reload(d);
     const QList<bool> activeFlags = normalizedDragDropAreaActiveFlags(
         v.filesShelfDragDropAreaActivesPref.readStored(d).value_or(QList<bool>()),
@@ -150,25 +144,26 @@ void PreferencesStore::loadFromUserDefaults() {
     v.filesShelfAreaMonitorConfigsPref.set(
         monitoredDirectoryURLs(loadFilesShelfAreaMonitorConfigs(d, filesMonitorLegacySettings(v))));
 
-    // 7.
+    // The Screenshots & Downloads shelf's offsets, limited the same way.
     limitOffsets(v.screenshotsDownloadsShelfEdgeOffsetPref, v.screenshotsDownloadsShelfOuterEdgeOffsetPref,
                  v.screenshotsDownloadsShelfDockGapPref, v.screenshotsDownloadsShelfManualWidthPref,
                  v.screenshotsDownloadsShelfManualHeightPref, screenshotsScreen);
 
-    // 8.
+    // Crash reports, the reveal hotkey, image conversion and optimisation,
+    // the Dock's delay, the Screenshots & Downloads filters and dark mode.
     reloadAll(d, v.sendCrashReportToDeveloperPref, v.enableRevealKestrupTempHotkeyPref,
               v.revealAllShelvesPref, v.convertWebpPref, v.autoOptimisePref, v.disableDockAutoHideDelayPref,
               v.showRecentsPref, v.filterByScreenshotsPref, v.filterByImagesPref,
               v.screenshotsAreaTagFilterPref, v.downloadsAreaTagFilterPref, v.alwaysPreferDarkModePref);
 
-    // 9. Thumbnails: the newer key wins over the older one.
+    // Thumbnails: the newer key wins over the older one.
     reloadAll(d, v.generateThumbnailsPref, v.preserveShelfThumbnailAspectRatioPref);
 
-    // 10. Item counts.
+    // Item counts.
     reloadAll(d, v.maxScreenshotsCount, v.maxDownloadsCount, v.maxRecentsCount, v.maxClipboardHistoryFiles,
               v.maxFilesCount, v.maxNotesCount);
 
-    // 11. Reveal and hide. Hide mode and reverse hide mode exclude each other.
+    // Reveal and hide. Hide mode and reverse hide mode exclude each other.
     reloadAll(d, v.mouseSensitivitySettingPref, v.requirePointerStillnessForHiddenEdgeRevealPref,
               v.hiddenEdgeRevealMovementTolerancePercentPref, v.enableReverseHideModePref);
     if (v.enableReverseHideModePref.get() && v.enableKestrupHideModePref.get()) {
@@ -178,7 +173,7 @@ void PreferencesStore::loadFromUserDefaults() {
     reloadAll(d, v.useDockRevealDelayForHiddenEdgeRevealPref, v.kestrupHiddenModeDetectThresholdPref,
               v.kestrupHideModeHotAreaThicknessPref, v.reverseHideEdgeContactThicknessPref);
 
-    // 12. Previews and item appearance.
+    // Previews and item appearance.
     reloadAll(d, v.useLegacyPDFKitPreviewerPref, v.previewNeighbourIconDimmingPref,
               v.iconSizeSliderGlobalValuePref, v.shelfUtilityButtonScalePercentPref,
               v.shelfFilenameFontSizePref, v.shelfFilenameFontWeightPref, v.shelfFilenameAlphaPercentPref,
@@ -191,7 +186,7 @@ void PreferencesStore::loadFromUserDefaults() {
               v.dragAndDropDetectionDelayPref, v.kestrupAutoHideDelayOffsetPref,
               v.dockAutoHideTimeModifierPref, v.zoomWindowMultiplierPref, v.screenshotsWidthPercentage);
 
-    // 13. Theme and glass; the glass switch's default follows the theme just
+    // Theme and glass; the glass switch's default follows the theme just
     // read. A blur percentage that is not stored as a number is back at full
     // blur (its row's rule), whatever an earlier pass read.
     reloadAll(d, v.KestrupTheme, v.DockInspiredStylePref, v.ShelfLiquidGlassEnabled,
@@ -199,18 +194,19 @@ void PreferencesStore::loadFromUserDefaults() {
               v.ShelfDockGlassBlurPercent, v.DropShelfDockGlassBlurPercent, v.ShelfLiquidGlassTintHex,
               v.ShelfOpaqueColorHex, v.ShelfOpaqueShowBorder, v.ShelfOpaqueBorderColorHex);
 
-    // 14. Application.
+    // Application.
     reloadAll(d, v.launchAppAtLoginPref, v.showAppIconInDockPref, v.RemoveFileOnDragOutPref,
               v.MoveFilesOnDragInPref, v.MoveFilesOnDragOutPref);
 
-    // 15. Drop zones: at most the first eight.
+    // Drop zones: at most the first eight.
     v.filesShelfDropZonesPref.set(loadDropZoneConfigs(d, maximumDropZoneCount));
 
-    // 16.
+    // Storage by reference, desktop features, sounds, the menu bar icon and
+    // its pop-ups, and automatic updates.
     reloadAll(d, v.storeFilesAsReferencePref, v.disableDesktopFeaturesPref, v.enableSoundEffectsPref,
               v.hideMenuBarIconPref, v.disableMenuBarPopupsPref, v.updateAutomticallyPref);
 
-    // 17. The drop shelves' settings that every pass re-reads, then clipboard
+    // The drop shelves' settings that every pass re-reads, then clipboard
     // capture. Moving on drag-out rules out removing after it.
     reloadAll(
         d, v.temporaryDropShelvesGestureExcludedApplicationsPref, v.temporaryDropShelvesStylePref,
@@ -247,7 +243,7 @@ void PreferencesStore::loadFromUserDefaults() {
               v.screenshotsClipboardExcludedPasteboardTypesPref,
               v.screenshotsClipboardExcludedRegexPatternsPref);
 
-    // 18. Labels, hints and decorators.
+    // Labels, hints and decorators.
     reloadAll(d, v.showLabelFilesShelfPref, v.showHintsFilesShelfPref, v.showShelfOrnamentFilesShelfPref,
               v.disableHintsPref, v.showHintsScreenshotsShelfPref, v.showShelfOrnamentScreenshotsShelfPref,
               v.showFilesShelfIconDecoratorPref, v.showFilesShelfRecentDotDecoratorPref,
@@ -256,19 +252,19 @@ void PreferencesStore::loadFromUserDefaults() {
               v.showScreenshotsShelfOptimizedBadgeDecoratorPref, v.showScreenshotsShelfAgeBarDecoratorPref,
               v.showLabelScreenshotsShelfPref, v.showCopyAndFinderButtonsFilesShelfPref);
 
-    // 19. Text and gestures.
+    // Text and gestures.
     reloadAll(d, v.filesShelfTextDropFormatPref, v.filesShelfTextDragOutBehaviorPref,
               v.showCopyAndFinderButtonsScreenshotsShelfPref, v.filesShelfSwipeGestureModePref,
               v.screenshotsShelfSwipeGestureModePref, v.ignorePlainTextDropsPref,
               v.enableFilesMonitorInFilesShelfPref);
 
-    // 20. Resizing and motion.
+    // Resizing and motion.
     reloadAll(d, v.dynamicResizingPref, v.ignoreDockMagnificationForEnhancedResizingPref,
               v.reduceMotionForShelvesPref);
     v.animationsEnabled.set(!v.reduceMotionForShelvesPref.get());
     v.shelfAnimationSpeedPref.reload(d);
 
-    // 21. Position, then the edge mode: a stored edge without a stored mode
+    // Position, then the edge mode: a stored edge without a stored mode
     // means the user chose that edge.
     reloadAll(d, v.kestrupPositionModePref, v.kestrupPositionPlacementPref, v.kestrupShelfEdgePref,
               v.moveShelfToCurrentScreenOnDraggingPref);
@@ -282,11 +278,11 @@ void PreferencesStore::loadFromUserDefaults() {
         v.kestrupShelfEdgeModePref.writeTo(d);
     }
 
-    // 22.
+    // The global shortcuts and the shelves per display.
     reloadAll(d, v.enableShowHideKestrupShortcutPref, v.enableExpandCollapseShortcutPref,
               v.showShelvesPerDisplayPref);
 
-    // 23. Shelves and stacks; the stack keys fall back to the older shared key.
+    // Shelves and stacks; the stack keys fall back to the older shared key.
     reloadAll(d, v.screenshotsShelfIgnoreListOnlyDeletesPref, v.showFilesShelfPref,
               v.filesShelfContentModePref, v.dontShowScreenshotsShelfPref, v.showScreenshotsAreaPref,
               v.showDownloadsAreaPref, v.screenshotsDownloadsShelfContentModePref,
@@ -323,10 +319,10 @@ void PreferencesStore::loadFromUserDefaults() {
         secondaryModes.contains(ScreenshotsShelfAreaMode::clipboardHistory))
         applyClipboardHistoryAutoDeleteDefaultsIfNeeded(false);
 
-    // 24. The Files shelf always shows its files area.
+    // The Files shelf always shows its files area.
     v.showFilesAreaPref.set(true);
 
-    // 25. Areas and lists; favourite folders that no longer exist drop out.
+    // Areas and lists; favourite folders that no longer exist drop out.
     reloadAll(d, v.showNotesAreaPref, v.filesShelfDragDropAreasEnabledPref, v.filesShelfDropZonesEnabledPref,
               v.enableAppDrawerPref);
     v.filesShelfFavoriteFolderPathsPref.set(
@@ -335,7 +331,7 @@ void PreferencesStore::loadFromUserDefaults() {
     v.filesShelfFavoriteFolderPathsPref.writeTo(d);
     reloadAll(d, v.generateThumbnailsPref, v.preserveShelfThumbnailAspectRatioPref);
 
-    // 26. Drag activation and notes. An older notes extension key, when
+    // Drag activation and notes. An older notes extension key, when
     // stored, replaces the extension later in the pass.
     reloadAll(d, v.disableDragActivationPref, v.enableShelfPeekOnDragStartPref,
               v.screenshotsShelfIgnoreListPref, v.screenshotsShelfIgnoreListIncludeOnlyPref);
@@ -343,19 +339,19 @@ void PreferencesStore::loadFromUserDefaults() {
         v.kestrupNotesExtensionPref.set(v.kestrupNotesExtensionPref.normalized(*extension));
     reloadAll(d, v.kestrupNotesAppPathPref, v.dropAreaActivationTriggerPref);
 
-    // 27. Lists; the excluded folders are written back in their canonical form.
+    // Lists; the excluded folders are written back in their canonical form.
     reloadAll(d, v.dragActivationExcludedApplicationsPref,
               v.temporaryDropShelvesGestureExcludedApplicationsPref, v.filesShelfAdditionalClipboardNamesPref,
               v.folderNavigationExcludedRootPathsPref);
     v.folderNavigationExcludedRootPathsPref.writeTo(d);
 
-    // 28. AI workflows; the key comes from the Secret Service.
+    // AI workflows; the key comes from the Secret Service.
     reloadAll(d, v.aiWorkflowEnabledPref, v.aiWorkflowProviderPref);
     if (m_services.m_loadAIWorkflowAPIKey)
         v.aiWorkflowGeminiAPIKey.set(m_services.m_loadAIWorkflowAPIKey().m_key);
     reloadAll(d, v.aiWorkflowChatGPTShortcutNamePref, v.aiWorkflowChatGPTShortcutInstalledPref);
 
-    // 29. The folders of the Screenshots & Downloads shelf.
+    // The folders of the Screenshots & Downloads shelf.
     resolveFolder(d, settingkeys::screenshotsDirectory, settingkeys::customScreenshotsDirectory,
                   QStringLiteral("Desktop"), v.screenshotsFolderURL);
     resolveSmartFolder(d, settingkeys::screenshotsSmartFolderPathPref, v.screenshotsSmartFolderURL);
@@ -363,7 +359,7 @@ void PreferencesStore::loadFromUserDefaults() {
                   QStringLiteral("Downloads"), v.downloadsFolderURL);
     resolveSmartFolder(d, settingkeys::downloadsSmartFolderPathPref, v.downloadsSmartFolderURL);
 
-    // 30. The Files folder, then the Clipboard History folder moves into it
+    // The Files folder, then the Clipboard History folder moves into it
     // and the Files shelf monitor mirrors the first area.
     resolveFolder(d, settingkeys::filesDirectory, settingkeys::customFilesDirectory,
                   QStringLiteral("Downloads"), v.filesFolderURL);
@@ -372,7 +368,7 @@ void PreferencesStore::loadFromUserDefaults() {
     syncFilesMonitorFromAreaConfigs(v.filesShelfAreaMonitorConfigsPref.get(),
                                     v.filesShelfDragDropAreaActivesPref.get());
 
-    // 31. The monitors of the Screenshots & Downloads folders and its
+    // The monitors of the Screenshots & Downloads folders and its
     // application lists.
     reloadAll(d, v.screenshotsMonitorIncludeSubfoldersPref, v.screenshotsMonitorSubfolderDepthPref,
               v.screenshotsMonitorExcludedFilePatternsPref, v.screenshotsMonitorFilePatternsIncludeOnlyPref,
@@ -382,7 +378,7 @@ void PreferencesStore::loadFromUserDefaults() {
               v.downloadsRecentsExcludedApplicationsPref, v.screenshotsShelfApplicationsPref,
               v.downloadsShelfApplicationsPref);
 
-    // 32. The notes folder.
+    // The notes folder.
     const std::optional<QString> notesChoice = d.stringForKey(QString(settingkeys::notesDirectory));
     if (!notesChoice) {
         v.notesFolderURL.set(v.filesFolderURL.get());
@@ -399,7 +395,7 @@ void PreferencesStore::loadFromUserDefaults() {
         v.notesFolderURL.set(QUrl::fromLocalFile(custom.value_or(*notesChoice)));
     }
 
-    // 33. Older and hidden keys.
+    // Older and hidden keys.
     reloadAll(d, v.addIconBackground, v.showCustomFileLabel, v.sectionLabelFontSize);
     v.shelfChromeTintAlphaFractionValue.set(
         shelfChromeTintAlphaFraction(v.shelfChromeTintAlphaPercentPref.get()));
@@ -410,13 +406,13 @@ void PreferencesStore::loadFromUserDefaults() {
     reloadAll(d, v.dropAreaActivationTriggerPref, v.showScreenshotsCountInSectionLabel,
               v.showDownloadsCountInSectionLabel);
 
-    // 34. Derived values and effects.
+    // Derived values and effects.
     v.hideModeInEffect.set(v.enableKestrupHideModePref.get());
     if (m_services.m_launchAtLogin)
         m_services.m_launchAtLogin->setEnabled(v.launchAppAtLoginPref.get());
     const bool clopInstalled = m_services.m_optimiser && m_services.m_optimiser->isClopAppInstalled();
 
-    // 35. The published properties. The drop shelves' look settings that
+    // The published properties. The drop shelves' look settings that
     // only this step reads are read just before they are shown.
     reloadAll(d, v.temporaryDropShelvesOpenCompactExpandedPref, v.temporaryDropShelvesLiquidGlassEnabledPref,
               v.temporaryDropShelvesLiquidGlassVariantPref, v.temporaryDropShelvesLiquidGlassTintHexPref);
@@ -429,7 +425,7 @@ void PreferencesStore::loadFromUserDefaults() {
     if (m_services.m_dropShelfSummaries)
         setPublishedValueIfChanged(storeproperties::savedDestinationGridShelfSummariesValue,
                                    m_services.m_dropShelfSummaries->savedDestinationGridShelfSummaries());
-    // 36. `isLoading` clears when the pass ends (LoadingScope).
+    // `isLoading` clears when the pass ends (LoadingScope).
 }
 
 // The stored screen name resolved to a connected screen, whose display name

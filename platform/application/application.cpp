@@ -23,7 +23,7 @@ namespace {
 Application* g_instance = nullptr;
 
 void log(const QString& message, syslog::Type type = syslog::Type::defaultType) {
-    syslog::write(kLogSubsystem, kLogCategory, message, type);
+    syslog::write(syslog::programSubsystem, kLogCategory, message, type);
 }
 
 void printTo(std::FILE* stream, const QString& text) {

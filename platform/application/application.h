@@ -18,8 +18,7 @@ namespace kestrup {
 // the process's exit code.
 int runApplication(int argc, char** argv);
 
-// The subsystem and category of the application's lines in the system log.
-inline constexpr QLatin1String kLogSubsystem{"com.wrenfold.Kestrup"};
+// The category of the application's lines in the system log.
 inline constexpr QLatin1String kLogCategory{"application"};
 
 // How long a second `kestrup` waits for the running instance to answer.

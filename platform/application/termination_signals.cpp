@@ -76,7 +76,7 @@ int drainPipe() {
 
 void installHandlers() {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        syslog::write(kLogSubsystem, kLogCategory,
+        syslog::write(syslog::programSubsystem, kLogCategory,
                       QStringLiteral("Error: cannot create the signal pipe: %1")
                           .arg(QString::fromLocal8Bit(std::strerror(errno))),
                       syslog::Type::error);
@@ -115,7 +115,7 @@ void connectToQuit(QCoreApplication* application) {
         const int signalNumber = drainPipe();
         if (signalNumber == 0)
             return;
-        syslog::write(kLogSubsystem, kLogCategory,
+        syslog::write(syslog::programSubsystem, kLogCategory,
                       QStringLiteral("Quitting on %1").arg(signalName(signalNumber)));
         // Queued, so that a signal noticed before the main loop runs still
         // ends it once it does.

@@ -16,11 +16,10 @@ namespace kestrup {
 
 namespace {
 
-const QString kSubsystem = QStringLiteral("com.wrenfold.Kestrup");
 const QString kCategory = QStringLiteral("autostart");
 
 void logError(const QString& message) {
-    syslog::write(kSubsystem, kCategory, message, syslog::Type::error);
+    syslog::write(syslog::programSubsystem, kCategory, message, syslog::Type::error);
 }
 
 QString runningExecutable() {

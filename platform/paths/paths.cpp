@@ -99,6 +99,16 @@ QString downloads() {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
+std::optional<QString> standardFolder(QStringView name) {
+    if (name == u"Desktop")
+        return desktop();
+    if (name == u"Documents")
+        return documents();
+    if (name == u"Downloads")
+        return downloads();
+    return std::nullopt;
+}
+
 QString config() {
     return xdgOr("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }

@@ -5,6 +5,9 @@
 // tests redirect all of them through the environment.
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace kestrup::paths {
 
@@ -12,6 +15,11 @@ QString home();
 QString desktop();
 QString documents();
 QString downloads();
+// The folder a standard folder name stands for: "Desktop", "Documents" and
+// "Downloads" (compared exactly) give desktop(), documents() and downloads()
+// (empty when the system names none); any other text gives none. The settings
+// that choose a folder store these names.
+std::optional<QString> standardFolder(QStringView name);
 QString config();  // $XDG_CONFIG_HOME or ~/.config
 QString cache();   // $XDG_CACHE_HOME or ~/.cache
 QString data();    // $XDG_DATA_HOME or ~/.local/share

@@ -4,6 +4,7 @@
 // "<subsystem> [<category>] <message>", with line feeds inside the message
 // escaped so that a message never spans lines.
 
+#include <QLatin1StringView>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,9 @@
 namespace kestrup::syslog {
 
 enum class Type { info, defaultType, error, fault };
+
+// The subsystem of every line the program writes.
+inline constexpr QLatin1StringView programSubsystem{"com.wrenfold.Kestrup"};
 
 // Writes one line. Safe from any thread; lines never interleave.
 void write(const QString& subsystem, const QString& category, const QString& message,

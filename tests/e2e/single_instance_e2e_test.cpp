@@ -34,7 +34,7 @@ qint64 ownerPid() {
 }
 
 QString openLine(const QString& url) {
-    return syslog::formatLine(kLogSubsystem, kLogCategory, openUrlLogMessage(url));
+    return syslog::formatLine(syslog::programSubsystem, kLogCategory, openUrlLogMessage(url));
 }
 
 class KestrupE2E : public test::KestrupTest {

@@ -76,12 +76,5 @@ TEST(PreferenceEnums, TwoCaseEnumerationsAreTrimmedBeforeTheyAreCompared) {
               ShelfHoverExpandMode::paginationExpand);
 }
 
-TEST(PreferenceEnums, ValueSetsOfPlainStringSettings) {
-    EXPECT_EQ(shelfThemeValues(), QStringList({"transparent", "dockInspired", "opaque"}));
-    EXPECT_EQ(appThemeValues(), QStringList({"System", "Light", "Dark"}));
-    EXPECT_EQ(shelfEdgeValues(), QStringList({"Bottom", "Left", "Right"}));
-    EXPECT_EQ(autoDismissSecondsValues(), QList<int>({0, 15, 60, 120, 240}));
-}
-
 } // namespace
 } // namespace kestrup

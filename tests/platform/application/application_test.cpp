@@ -18,7 +18,7 @@ protected:
         KestrupTest::TearDown();
     }
     static QString openLine(const QString& url) {
-        return syslog::formatLine(kLogSubsystem, kLogCategory, openUrlLogMessage(url));
+        return syslog::formatLine(syslog::programSubsystem, kLogCategory, openUrlLogMessage(url));
     }
     // Collects what reaches the handler, one list per delivery.
     void record(Application& application) {

@@ -82,6 +82,17 @@ TEST_F(PathsTest, UserDirsFileMovesDesktopDocumentsAndDownloads) {
     EXPECT_EQ(desktop(), home() + QStringLiteral("/Schreibtisch"));
     EXPECT_EQ(documents(), home() + QStringLiteral("/Papers"));
     EXPECT_EQ(downloads(), home() + QStringLiteral("/Fetched"));
+    // The stored folder names follow the moved folders too.
+    EXPECT_EQ(standardFolder(u"Desktop"), home() + QStringLiteral("/Schreibtisch"));
+    EXPECT_EQ(standardFolder(u"Documents"), home() + QStringLiteral("/Papers"));
+    EXPECT_EQ(standardFolder(u"Downloads"), home() + QStringLiteral("/Fetched"));
+}
+
+TEST_F(PathsTest, StandardFolderTakesOnlyTheExactNames) {
+    for (const char* name : {"desktop", " Desktop", "Downloads ", "Pictures", "", "/home/Desktop"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(standardFolder(QString::fromLatin1(name)), std::nullopt);
+    }
 }
 
 TEST_F(PathsTest, RuntimeUsesOnlyAPrivateRuntimeFolder) {
