@@ -47,7 +47,9 @@ function(kestrup_test name)
   else()
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # Parameterised cases are named by their suites' name generators; ctest
+  # lists them by those names alone, without the printed parameter.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
   # Lists do not survive gtest_discover_tests' PROPERTIES, so the properties
   # are set by a second script that ctest reads after the discovered tests.
   set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)

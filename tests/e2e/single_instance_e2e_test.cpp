@@ -190,9 +190,9 @@ TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KestrupSignalE2E, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
+                             return std::string(info.param == SIGTERM  ? "Sigterm"
+                                                : info.param == SIGINT ? "Sigint"
+                                                                       : "Sighup");
                          });
 
 TEST_F(KestrupE2E, BrokenPipeSignalDoesNotEndTheInstance) {

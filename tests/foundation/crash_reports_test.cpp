@@ -48,26 +48,34 @@ TEST_F(CrashReportsTest, FolderIsTheProgramsOwnStateFolder) {
 
 struct NameCase {
     const char* name;
+    const char* fileName;
     bool selected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.fileName;
+}
 
 class CrashReportNameTest : public CrashReportsTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(CrashReportNameTest, OnlyTheProgramsReportsCount) {
-    addReport(QString::fromUtf8(GetParam().name), 10, 0);
+    addReport(QString::fromUtf8(GetParam().fileName), 10, 0);
     EXPECT_EQ(names(recentCrashReportURLs(12)),
-              GetParam().selected ? QStringList{QString::fromUtf8(GetParam().name)} : QStringList{});
+              GetParam().selected ? QStringList{QString::fromUtf8(GetParam().fileName)} : QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CrashReportNameTest,
-                         ::testing::Values(NameCase{"Kestrup-2026-01-31-091502-4242.crash", true},
-                                           NameCase{"Kestrup-2026-01-31-091502-4242-2.crash", true},
-                                           NameCase{"Kestrup-old.IPS", true}, NameCase{"Kestrup.diag", true},
-                                           NameCase{"Kestrup-2026-01-31-091502-4242.txt", false},
-                                           NameCase{"Other-2026-01-31-091502-4242.crash", false},
-                                           NameCase{"kestrup-2026-01-31-091502-4242.crash", false},
-                                           NameCase{".Kestrup-hidden.crash", false},
-                                           NameCase{"Kestrup-no-extension", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CrashReportNameTest,
+    ::testing::Values(NameCase{"DatedReport", "Kestrup-2026-01-31-091502-4242.crash", true},
+                      NameCase{"NumberedRepeat", "Kestrup-2026-01-31-091502-4242-2.crash", true},
+                      NameCase{"UpperCaseExtension", "Kestrup-old.IPS", true},
+                      NameCase{"DiagnosticReport", "Kestrup.diag", true},
+                      NameCase{"TextFile", "Kestrup-2026-01-31-091502-4242.txt", false},
+                      NameCase{"OtherProgram", "Other-2026-01-31-091502-4242.crash", false},
+                      NameCase{"LowerCaseProgramName", "kestrup-2026-01-31-091502-4242.crash", false},
+                      NameCase{"HiddenFile", ".Kestrup-hidden.crash", false},
+                      NameCase{"NoExtension", "Kestrup-no-extension", false}),
+    test::namedByLabel);
 
 TEST_F(CrashReportsTest, FoldersCountButSubfoldersAreNotSearched) {
     QDir().mkpath(folder() + QStringLiteral("/Kestrup-folder.crash"));
@@ -100,6 +108,10 @@ struct CapsCase {
     qint64 includedBytes;
 };
 
+void PrintTo(const CapsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CrashReportCapsTest : public CrashReportsTest, public ::testing::WithParamInterface<CapsCase> {};
 
 TEST_P(CrashReportCapsTest, ChoosesUnderTheCaps) {
@@ -131,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Kestrup-1.crash", "Kestrup-2.crash", "Kestrup-3.crash"},
                                {},
                                60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::namedByLabel);
 
 TEST_F(CrashReportsTest, AtMostTwelveAreExamined) {
     for (int i = 1; i <= 14; ++i)

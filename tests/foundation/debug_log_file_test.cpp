@@ -144,6 +144,10 @@ struct TrimCase {
     std::function<QByteArray(const QByteArray&)> expected;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DebugLogTrimTest : public DebugLogFileTest, public ::testing::WithParamInterface<TrimCase> {};
 
 TEST_P(DebugLogTrimTest, CutsOnlyPastTheThreshold) {
@@ -181,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                               return bytes;
                           },
                           [](const QByteArray& contents) { return contents.right(debugLogKeepBytes - 1); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::namedByLabel);
 
 TEST_F(DebugLogFileTest, SmallFileIsAppendedTo) {
     writeAll(debugLogFileURL(), "earlier line\n");
@@ -197,6 +201,10 @@ struct ObstacleCase {
     const char* blockingFile;   // a regular file where a folder should be
     const char* blockingFolder; // a folder where the log file should be
 };
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DebugLogObstacleTest : public DebugLogFileTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
@@ -241,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DebugLogObstacleTest,
                                            ObstacleCase{"HiddenFolderIsAFile", ".Kestrup", nullptr},
                                            ObstacleCase{"LogFileIsAFolder", nullptr,
                                                         ".Kestrup/Logs/kestrup_debugging_for_developer.log"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::namedByLabel);
 
 } // namespace
 } // namespace kestrup

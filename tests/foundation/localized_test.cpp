@@ -79,6 +79,10 @@ struct LookupCase {
     const char* expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << '"' << c.key << '"';
+}
+
 class LocalizedLookupTest : public LocalizedTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(LocalizedLookupTest, LooksUpTheEnglishText) {
@@ -98,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalizedLookupTest,
                              // Nowhere: the key itself, never formatted without arguments.
                              LookupCase{"Nowhere to be found", "Nowhere to be found"},
                              LookupCase{"%d files", "%d Dateien"},
-                             LookupCase{"100% done, %d left", "100% done, %d left"}));
+                             LookupCase{"100% done, %d left", "100% done, %d left"}),
+                         [](const auto& info) { return test::paramName(info.param.key); });
 
 TEST_F(LocalizedTest, FormatsWithArgumentsInTheUsersLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -178,6 +183,10 @@ struct MatchCase {
     const char* expected;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << '"' << c.tag << '"';
+}
+
 class LanguageMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(LanguageMatchTest, FindsTheBestShippedLanguage) {
@@ -193,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(Tags, LanguageMatchTest,
                                            MatchCase{"EN-us", "en"}, MatchCase{"pt-BR", "pt-BR"},
                                            MatchCase{"pt", ""}, MatchCase{"zh-Hans-CN", "zh-Hans"},
                                            MatchCase{"zh-Hant", ""}, MatchCase{"fr", ""}, MatchCase{"", ""},
-                                           MatchCase{"C", ""}));
+                                           MatchCase{"C", ""}),
+                         [](const auto& info) {
+                             return *info.param.tag ? test::paramName(info.param.tag) : std::string("NoTag");
+                         });
 
 using ShippedStringsTest = test::KestrupTest;
 
@@ -221,10 +233,23 @@ TEST_F(ShippedStringsTest, EnglishIsCompiledIn) {
 // --- printf-style formatting ------------------------------------------------
 
 struct FormatCase {
+    const char* name;
     const char* format;
     QVariantList arguments;
     const char* expected;
 };
+
+// The format and enough of its arguments to tell cases with the same format
+// apart.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    QStringList arguments;
+    for (const QVariant& argument : c.arguments)
+        arguments.append(argument.isNull() ? QStringLiteral("null") : argument.toString());
+    QString text = arguments.join(QStringLiteral(", "));
+    if (text.size() > 40)
+        text = text.left(40) + QStringLiteral("...");
+    *os << '"' << c.format << "\" with " << text.toStdString();
+}
 
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -240,46 +265,63 @@ const qint64 kBig = qint64(1) << 40;
 INSTANTIATE_TEST_SUITE_P(
     Conversions, FormatTest,
     ::testing::Values(
-        FormatCase{"%d", {42}, "42"}, FormatCase{"%i|%d", {-7, qint64(-3)}, "-7|-3"},
-        FormatCase{"[%5d|%-5d|%05d]", {42, 42, 42}, "[   42|42   |00042]"},
-        FormatCase{"%+d % d %+.3d", {5, 5, 5}, "+5  5 +005"},
+        FormatCase{"Decimal", "%d", {42}, "42"},
+        FormatCase{"IntegerAndDecimal", "%i|%d", {-7, qint64(-3)}, "-7|-3"},
+        FormatCase{"WidthsAndZeroPadding", "[%5d|%-5d|%05d]", {42, 42, 42}, "[   42|42   |00042]"},
+        FormatCase{"SignsAndPrecision", "%+d % d %+.3d", {5, 5, 5}, "+5  5 +005"},
         // Length modifiers convert as C would.
-        FormatCase{"%u %lu", {-1, -1}, "4294967295 18446744073709551615"},
-        FormatCase{"%hhd %hhu %hd %hu", {300, 300, 70000, 70000}, "44 44 4464 4464"},
-        FormatCase{"%d", {kBig}, "0"},
-        FormatCase{"%ld %lld %qd %jd %zd %td",
+        FormatCase{"UnsignedFromNegative", "%u %lu", {-1, -1}, "4294967295 18446744073709551615"},
+        FormatCase{"ShortLengths", "%hhd %hhu %hd %hu", {300, 300, 70000, 70000}, "44 44 4464 4464"},
+        FormatCase{"PlainIntCutsA64BitValue", "%d", {kBig}, "0"},
+        FormatCase{"LongLengths",
+                   "%ld %lld %qd %jd %zd %td",
                    {kBig, kBig, kBig, kBig, kBig, kBig},
                    "1099511627776 1099511627776 1099511627776 1099511627776 "
                    "1099511627776 1099511627776"},
-        FormatCase{"%zu", {qulonglong(18446744073709551615ull)}, "18446744073709551615"},
-        FormatCase{"%x %X %#x %o %#o %08x", {255, 255, 255, 8, 8, 0xbeef}, "ff FF 0xff 10 010 0000beef"},
+        FormatCase{"LargestSizeT", "%zu", {qulonglong(18446744073709551615ull)}, "18446744073709551615"},
+        FormatCase{"HexAndOctal",
+                   "%x %X %#x %o %#o %08x",
+                   {255, 255, 255, 8, 8, 0xbeef},
+                   "ff FF 0xff 10 010 0000beef"},
         // Floating point: the locale's separator, never grouping.
-        FormatCase{"%f", {1.5}, "1,500000"}, FormatCase{"%.2f", {3.14159}, "3,14"},
-        FormatCase{"%8.3f|%-8.1f|", {-2.5, 2.25}, "  -2,500|2,2     |"},
-        FormatCase{"%'d %.2f", {1234567, 1234567.891}, "1234567 1234567,89"},
-        FormatCase{"%e %E", {12345.678, 0.5}, "1,234568e+04 5,000000E-01"},
-        FormatCase{"%g %g %G %#g", {0.0001, 1e20, 1e-10, 1.5}, "0,0001 1e+20 1E-10 1,50000"},
-        FormatCase{"%Lf %lf", {1.5, 2}, "1,500000 2,000000"}, FormatCase{"%.0f", {2.5}, "2"},
-        FormatCase{"%f", {std::numeric_limits<double>::infinity()}, "inf"},
+        FormatCase{"Fixed", "%f", {1.5}, "1,500000"}, FormatCase{"FixedPrecision", "%.2f", {3.14159}, "3,14"},
+        FormatCase{"FixedWidths", "%8.3f|%-8.1f|", {-2.5, 2.25}, "  -2,500|2,2     |"},
+        FormatCase{"GroupingFlagIsIgnored", "%'d %.2f", {1234567, 1234567.891}, "1234567 1234567,89"},
+        FormatCase{"Exponent", "%e %E", {12345.678, 0.5}, "1,234568e+04 5,000000E-01"},
+        FormatCase{"General", "%g %g %G %#g", {0.0001, 1e20, 1e-10, 1.5}, "0,0001 1e+20 1E-10 1,50000"},
+        FormatCase{"LongDoubleAndLongFloat", "%Lf %lf", {1.5, 2}, "1,500000 2,000000"},
+        FormatCase{"HalfRoundsToEven", "%.0f", {2.5}, "2"},
+        FormatCase{"Infinity", "%f", {std::numeric_limits<double>::infinity()}, "inf"},
         // Objects and strings.
-        FormatCase{"%@", {QStringLiteral("x")}, "x"}, FormatCase{"%s", {QStringLiteral("ünï")}, "ünï"},
-        FormatCase{"[%-6@][%6@]", {QStringLiteral("ab"), QStringLiteral("ab")}, "[ab    ][    ab]"},
-        FormatCase{"%.3s|%.2@", {QStringLiteral("abcdef"), QStringLiteral("xyz")}, "abc|xy"},
-        FormatCase{"%@ %@", {12, 0.25}, "12 0.25"}, FormatCase{"%@", {QVariant()}, "(null)"},
-        FormatCase{"%c%c%c", {int('O'), QStringLiteral("K!"), 0x263A}, "OK☺"},
+        FormatCase{"Object", "%@", {QStringLiteral("x")}, "x"},
+        FormatCase{"CString", "%s", {QStringLiteral("ünï")}, "ünï"},
+        FormatCase{
+            "ObjectWidths", "[%-6@][%6@]", {QStringLiteral("ab"), QStringLiteral("ab")}, "[ab    ][    ab]"},
+        FormatCase{
+            "StringPrecision", "%.3s|%.2@", {QStringLiteral("abcdef"), QStringLiteral("xyz")}, "abc|xy"},
+        FormatCase{"NumbersAsObjects", "%@ %@", {12, 0.25}, "12 0.25"},
+        FormatCase{"NullObject", "%@", {QVariant()}, "(null)"},
+        FormatCase{"Characters", "%c%c%c", {int('O'), QStringLiteral("K!"), 0x263A}, "OK☺"},
         // Positions, stars and percent signs.
-        FormatCase{"%2$@ %1$@", {QStringLiteral("a"), QStringLiteral("b")}, "b a"},
-        FormatCase{"%1$@-%1$@ %2$d", {QStringLiteral("a"), 3}, "a-a 3"},
-        FormatCase{"%2$.*1$f", {2, 3.14159}, "3,14"}, FormatCase{"[%*d]", {5, 42}, "[   42]"},
-        FormatCase{"[%*d]", {-4, 7}, "[7   ]"}, FormatCase{"%.*f", {1, 2.26}, "2,3"},
-        FormatCase{"100%%", {1}, "100%"}, FormatCase{"%d%%", {50}, "50%"},
+        FormatCase{"Positions", "%2$@ %1$@", {QStringLiteral("a"), QStringLiteral("b")}, "b a"},
+        FormatCase{"RepeatedPosition", "%1$@-%1$@ %2$d", {QStringLiteral("a"), 3}, "a-a 3"},
+        FormatCase{"PositionalStarPrecision", "%2$.*1$f", {2, 3.14159}, "3,14"},
+        FormatCase{"StarWidth", "[%*d]", {5, 42}, "[   42]"},
+        FormatCase{"NegativeStarWidthAlignsLeft", "[%*d]", {-4, 7}, "[7   ]"},
+        FormatCase{"StarPrecision", "%.*f", {1, 2.26}, "2,3"},
+        FormatCase{"PercentSign", "100%%", {1}, "100%"},
+        FormatCase{"PercentAfterAConversion", "%d%%", {50}, "50%"},
         // Numbers given as text are read as numbers.
-        FormatCase{"%d %.1f", {QStringLiteral("12"), QStringLiteral("0.25")}, "12 0,2"},
-        FormatCase{"%d", {true}, "1"},
+        FormatCase{"NumbersGivenAsText", "%d %.1f", {QStringLiteral("12"), QStringLiteral("0.25")}, "12 0,2"},
+        FormatCase{"BoolAsNumber", "%d", {true}, "1"},
         // What cannot be converted stays as written.
-        FormatCase{"%@ and %@", {QStringLiteral("one")}, "one and %@"}, FormatCase{"%3$@", {1}, "%3$@"},
-        FormatCase{"%0$d", {1}, "%0$d"}, FormatCase{"%k %n", {1, 2}, "%k %n"}, FormatCase{"50%", {1}, "50%"},
-        FormatCase{"%99999999d", {1}, "%99999999d"}));
+        FormatCase{"MissingArgument", "%@ and %@", {QStringLiteral("one")}, "one and %@"},
+        FormatCase{"PositionPastTheArguments", "%3$@", {1}, "%3$@"},
+        FormatCase{"PositionZero", "%0$d", {1}, "%0$d"},
+        FormatCase{"UnknownConversions", "%k %n", {1, 2}, "%k %n"},
+        FormatCase{"LonePercentSign", "50%", {1}, "50%"},
+        FormatCase{"HugeWidth", "%99999999d", {1}, "%99999999d"}),
+    test::namedByLabel);
 
 TEST(FormatLocaleTest, DecimalSeparatorFollowsTheLocale) {
     EXPECT_EQ(formatPrintf(QStringLiteral("%.1f"), {0.5}, QLocale::c()), QStringLiteral("0.5"));

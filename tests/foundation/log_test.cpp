@@ -48,12 +48,17 @@ protected:
 };
 
 struct PrefixCase {
+    const char* name;
     const char* message;
     LogMessageType passed;
     bool debugMode;
     bool reachesSystemLog;
     const char* fileLevel; // nullptr: no file line
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogPrefixTest : public LogTest, public ::testing::WithParamInterface<PrefixCase> {};
 
@@ -76,24 +81,32 @@ TEST_P(LogPrefixTest, PrefixDecidesTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LogPrefixTest,
-                         ::testing::Values(
-                             // "Error:" wins over the level passed, and errors need no debug mode.
-                             PrefixCase{"Error: disk full", LogMessageType::debug, false, true, nullptr},
-                             // "Warning:" makes even an error call a warning, silent without debug mode.
-                             PrefixCase{"Warning: slow scan", LogMessageType::error, false, false, nullptr},
-                             // The prefixes are case-sensitive and must start the message.
-                             PrefixCase{"error: lower case", LogMessageType::debug, false, false, nullptr},
-                             PrefixCase{"error: lower case", LogMessageType::error, false, true, nullptr},
-                             PrefixCase{" Error: indented", LogMessageType::debug, false, false, nullptr},
-                             PrefixCase{"Errors: plural", LogMessageType::warning, false, false, nullptr},
-                             PrefixCase{"plain trace", LogMessageType::debug, false, false, nullptr},
-                             // In debug mode every message reaches the file with its effective level.
-                             PrefixCase{"plain trace", LogMessageType::debug, true, true, "debug"},
-                             PrefixCase{"Error: disk full", LogMessageType::debug, true, true, "error"},
-                             PrefixCase{"Warning: slow scan", LogMessageType::error, true, true, "warning"},
-                             PrefixCase{"KESTRUP_REVEAL_DEBUG | show reason:edge", LogMessageType::warning,
-                                        true, true, "warning"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogPrefixTest,
+    ::testing::Values(
+        // "Error:" wins over the level passed, and errors need no debug mode.
+        PrefixCase{"ErrorPrefixNeedsNoDebugMode", "Error: disk full", LogMessageType::debug, false, true,
+                   nullptr},
+        // "Warning:" makes even an error call a warning, silent without debug mode.
+        PrefixCase{"WarningPrefixBeatsAnErrorCall", "Warning: slow scan", LogMessageType::error, false, false,
+                   nullptr},
+        // The prefixes are case-sensitive and must start the message.
+        PrefixCase{"LowerCaseErrorIsNoPrefix", "error: lower case", LogMessageType::debug, false, false,
+                   nullptr},
+        PrefixCase{"LowerCaseErrorKeepsTheErrorCall", "error: lower case", LogMessageType::error, false, true,
+                   nullptr},
+        PrefixCase{"IndentedErrorIsNoPrefix", " Error: indented", LogMessageType::debug, false, false,
+                   nullptr},
+        PrefixCase{"ErrorsIsNoPrefix", "Errors: plural", LogMessageType::warning, false, false, nullptr},
+        PrefixCase{"PlainTraceIsSilent", "plain trace", LogMessageType::debug, false, false, nullptr},
+        // In debug mode every message reaches the file with its effective level.
+        PrefixCase{"DebugModeFilesATrace", "plain trace", LogMessageType::debug, true, true, "debug"},
+        PrefixCase{"DebugModeFilesAnError", "Error: disk full", LogMessageType::debug, true, true, "error"},
+        PrefixCase{"DebugModeFilesAWarning", "Warning: slow scan", LogMessageType::error, true, true,
+                   "warning"},
+        PrefixCase{"DebugModeFilesATaggedTrace", "KESTRUP_REVEAL_DEBUG | show reason:edge",
+                   LogMessageType::warning, true, true, "warning"}),
+    test::namedByLabel);
 
 TEST_F(LogTest, BudgetHoldsBackDebugAndWarningLinesButNotTheFile) {
     debugModeEnabled = true;
@@ -138,6 +151,10 @@ struct WindowCase {
     bool allowedAgain;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.advance << " s later";
+}
+
 class LimiterWindowTest : public LogTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(LimiterWindowTest, WindowEndsAfterOneSecond) {
@@ -156,7 +173,12 @@ TEST_P(LimiterWindowTest, WindowEndsAfterOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, LimiterWindowTest,
                          ::testing::Values(WindowCase{0.5, false}, WindowCase{0.999, false},
-                                           WindowCase{1.0, true}, WindowCase{7.25, true}));
+                                           WindowCase{1.0, true}, WindowCase{7.25, true}),
+                         [](const auto& info) {
+                             return "After" +
+                                    test::paramName(QString::number(info.param.advance).toStdString()) +
+                                    "Seconds";
+                         });
 
 TEST_F(LogTest, NewWindowStartsAtTheCallNotOnTheOldBeat) {
     KestrupConsoleLogLimiter limiter;

@@ -10,6 +10,10 @@ struct NameCase {
     const char* text;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class NotificationNamesTest : public ::testing::TestWithParam<NameCase> {};
 
 // Posters and observers in different parts of the program meet only through
@@ -33,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ScreenshotsCalendarShelfAccessRequested"},
         NameCase{dropShelfRecentShelvesDidChangeNotification, "DropShelfRecentShelvesDidChange"},
         NameCase{dropShelfSavedGridShelvesDidChangeNotification, "DropShelfSavedGridShelvesDidChange"},
-        NameCase{dropShelfManagerShelvesDidChangeNotification, "DropShelfManagerShelvesDidChange"}));
+        NameCase{dropShelfManagerShelvesDidChangeNotification, "DropShelfManagerShelvesDidChange"}),
+    [](const auto& info) { return test::paramName(info.param.text); });
 
 } // namespace
 } // namespace kestrup

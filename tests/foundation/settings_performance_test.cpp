@@ -77,6 +77,10 @@ struct SwitchCase {
     bool enabled;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingsPerformanceSwitchTest : public SettingsPerformanceTest,
                                       public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -102,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"StoredDebugModeMustBeABool", {}, "1", false, QStringLiteral("YES"), false},
                       SwitchCase{"SettingOffEnvironmentOn", false, "1", true, {}, true},
                       SwitchCase{"NothingRequested", {}, nullptr, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::namedByLabel);
 
 TEST_F(SettingsPerformanceTest, SwitchIsCachedForTwoSeconds) {
     enable();

@@ -16,7 +16,7 @@
 namespace kestrup::SettingsBackup {
 namespace {
 
-TEST(ManagedSettingKinds, tableHoldsEachKindWithItsCount) {
+TEST(ManagedSettingKinds, TableHoldsEachKindWithItsCount) {
     QHash<Kind, int> counts;
     for (auto it = managedSettingKinds().cbegin(); it != managedSettingKinds().cend(); ++it)
         ++counts[it.value()];
@@ -33,7 +33,7 @@ TEST(ManagedSettingKinds, tableHoldsEachKindWithItsCount) {
     EXPECT_EQ(counts.value(Kind::shortcut), 2);
 }
 
-TEST(ManagedSettingKinds, keysAreSpeltAsStored) {
+TEST(ManagedSettingKinds, KeysAreSpeltAsStored) {
     const QHash<QString, Kind>& kinds = managedSettingKinds();
     // Misspellings are part of the stored names and must survive.
     EXPECT_EQ(kinds.value("updateAutomticallyPref"), Kind::bool_);
@@ -47,7 +47,7 @@ TEST(ManagedSettingKinds, keysAreSpeltAsStored) {
     EXPECT_FALSE(kinds.contains("settingsBackupDirectoryPath"));
 }
 
-TEST(SettingsTable, everyKeyIsListedOnce) {
+TEST(SettingsTable, EveryKeyIsListedOnce) {
     QSet<QString> seen;
     for (const SettingDefinition& row : settingsTable()) {
         EXPECT_FALSE(seen.contains(row.key.toString())) << row.key.toString().toStdString();
@@ -76,12 +76,12 @@ struct ValueCase {
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.name << " as " << kindName(c.kind).toStdString();
 }
 
 class ValueCheck : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueCheck, acceptsExactlyTheFormOfItsKind) {
+TEST_P(ValueCheck, AcceptsExactlyTheFormOfItsKind) {
     const ValueCase& c = GetParam();
     EXPECT_EQ(isValidValue(c.value, c.kind), c.valid) << c.name << " as " << kindName(c.kind).toStdString();
 }
@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
 
         ValueCase{"1e9", Kind::number, qint64(1'000'000'000), true},
         ValueCase{"1e9 as real", Kind::number, 1e9, true},
-        ValueCase{"1e9+1", Kind::number, qint64(1'000'000'001), false},
-        ValueCase{"1e9+0.5", Kind::number, 1000000000.5, false}, ValueCase{"-1e9", Kind::number, -1e9, true},
-        ValueCase{"-3.5", Kind::number, -3.5, true}, ValueCase{"zero", Kind::number, qint64(0), true},
-        ValueCase{"true", Kind::number, true, false}, ValueCase{"infinity", Kind::number, kInfinity, false},
+        ValueCase{"1e9 plus 1", Kind::number, qint64(1'000'000'001), false},
+        ValueCase{"1e9 plus 0.5", Kind::number, 1000000000.5, false},
+        ValueCase{"minus 1e9", Kind::number, -1e9, true}, ValueCase{"minus 3.5", Kind::number, -3.5, true},
+        ValueCase{"zero", Kind::number, qint64(0), true}, ValueCase{"true", Kind::number, true, false},
+        ValueCase{"infinity", Kind::number, kInfinity, false},
         ValueCase{"minus infinity", Kind::number, -kInfinity, false},
         ValueCase{"NaN", Kind::number, kNaN, false},
         ValueCase{"numeric text", Kind::number, QString("5"), false},
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"flat with whole reals", Kind::integerArrays, list({1.0, qint64(7)}), true},
         ValueCase{"flat 8", Kind::integerArrays, list({qint64(8)}), false},
         ValueCase{"flat 0 and 8", Kind::integerArrays, list({qint64(0), qint64(8)}), false},
-        ValueCase{"flat -1", Kind::integerArrays, list({qint64(-1)}), false},
+        ValueCase{"flat minus 1", Kind::integerArrays, list({qint64(-1)}), false},
         ValueCase{"nested", Kind::integerArrays, list({list({qint64(1), qint64(2)}), list({qint64(3)})}),
                   true},
         ValueCase{"nested without range", Kind::integerArrays,
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   list({list({qint64(-4)}), QVariantList()}), true},
         ValueCase{"nested fraction", Kind::integerArrays, list({list({1.5})}), false},
         ValueCase{"nested boolean", Kind::integerArrays, list({list({true})}), false},
-        ValueCase{"nested 1e9+1", Kind::integerArrays, list({list({qint64(1'000'000'001)})}), false},
+        ValueCase{"nested 1e9 plus 1", Kind::integerArrays, list({list({qint64(1'000'000'001)})}), false},
         ValueCase{"mixed flat and nested", Kind::integerArrays, list({qint64(1), list({qint64(2)})}), false},
         ValueCase{"single integer", Kind::integerArrays, qint64(3), false},
 
@@ -172,11 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         ValueCase{"key 65536", Kind::shortcut, QString(R"({"carbonKeyCode":65536,"carbonModifiers":256})"),
                   false},
-        ValueCase{"key -1", Kind::shortcut, QString(R"({"carbonKeyCode":-1,"carbonModifiers":256})"), false},
+        ValueCase{"key minus 1", Kind::shortcut, QString(R"({"carbonKeyCode":-1,"carbonModifiers":256})"),
+                  false},
         ValueCase{"key 49.5", Kind::shortcut, QString(R"({"carbonKeyCode":49.5,"carbonModifiers":256})"),
                   false},
-        ValueCase{"modifiers -1", Kind::shortcut, QString(R"({"carbonKeyCode":49,"carbonModifiers":-1})"),
-                  false},
+        ValueCase{"modifiers minus 1", Kind::shortcut,
+                  QString(R"({"carbonKeyCode":49,"carbonModifiers":-1})"), false},
         ValueCase{"modifiers true", Kind::shortcut, QString(R"({"carbonKeyCode":49,"carbonModifiers":true})"),
                   false},
         ValueCase{"no modifiers", Kind::shortcut, QString(R"({"carbonKeyCode":49})"), false},
@@ -185,15 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"bytes of JSON", Kind::shortcut, bytes(R"({"carbonKeyCode":49,"carbonModifiers":256})"),
                   false}),
     [](const ::testing::TestParamInfo<ValueCase>& info) {
-        QString name = kindName(info.param.kind) + QLatin1Char('_') + QString::fromLatin1(info.param.name);
-        for (QChar& c : name) {
-            if (!c.isLetterOrNumber())
-                c = QLatin1Char('_');
-        }
-        return name.toStdString() + "_" + std::to_string(info.index);
+        return test::paramName(kindName(info.param.kind).toStdString()) + test::paramName(info.param.name);
     });
 
-TEST(ManagedSettingKinds, jsonDataIsRefusedPastSixteenMebibytesWithoutParsing) {
+TEST(ManagedSettingKinds, JsonDataIsRefusedPastSixteenMebibytesWithoutParsing) {
     // A JSON array padded with blanks to exactly the cap is read; one byte
     // more is refused whatever it holds.
     QByteArray atCap = QByteArray("[") + QByteArray(maximumDataSize - 2, ' ') + QByteArray("]");

@@ -2,8 +2,8 @@
 
 #include "app/preferences/colour_tests.h"
 #include "platform/syslog/system_log.h"
-#include "platform/workspace/recording_workspace.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/recording_workspace.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -31,7 +31,7 @@ protected:
         return m_lines;
     }
 
-    RecordingWorkspace m_workspace;
+    test::RecordingWorkspace m_workspace;
     QMutex m_linesMutex;
     QStringList m_lines;
 };

@@ -38,7 +38,7 @@ protected:
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-TEST_F(SettingValuesTest, readingRules) {
+TEST_F(SettingValuesTest, ReadingRules) {
     const struct {
         const char* key;
         QVariant stored;
@@ -144,7 +144,7 @@ TEST_F(SettingValuesTest, readingRules) {
     }
 }
 
-TEST_F(SettingValuesTest, absentKeysKeepTheValueOrResetIt) {
+TEST_F(SettingValuesTest, AbsentKeysKeepTheValueOrResetIt) {
     SettingValues& v = values();
     // Most keys keep what the value holds, brought into range again.
     v.maxFilesCount.set(42);
@@ -180,7 +180,7 @@ TEST_F(SettingValuesTest, absentKeysKeepTheValueOrResetIt) {
     EXPECT_EQ(v.shelfAnimationSpeedPref.get(), "normal");
 }
 
-TEST_F(SettingValuesTest, theNewerKeyWinsOverTheOlderOne) {
+TEST_F(SettingValuesTest, TheNewerKeyWinsOverTheOlderOne) {
     const struct {
         const char* key;
         QVariantMap stored;
@@ -237,7 +237,7 @@ TEST_F(SettingValuesTest, theNewerKeyWinsOverTheOlderOne) {
     }
 }
 
-TEST_F(SettingValuesTest, plainValuesWaitForTheLoaderAndLazyValuesReadTheirKeyOnce) {
+TEST_F(SettingValuesTest, PlainValuesWaitForTheLoaderAndLazyValuesReadTheirKeyOnce) {
     defaults().set("maxFilesCount", qlonglong(42));
     defaults().set("mouseSensitivitySettingPref", qlonglong(250));
     defaults().set("temporaryDropShelvesCornerRadiusPref", qlonglong(-5));
@@ -260,7 +260,7 @@ TEST_F(SettingValuesTest, plainValuesWaitForTheLoaderAndLazyValuesReadTheirKeyOn
     EXPECT_EQ(v.hiddenEdgeRevealMovementTolerancePercentPref.get(), 80.0);
 }
 
-TEST_F(SettingValuesTest, lazyFirstUseOfListsAndRecords) {
+TEST_F(SettingValuesTest, LazyFirstUseOfListsAndRecords) {
     defaults().set("dragActivationExcludedApplicationsPref", QStringList{" Mail", "", "mail", "Notes"});
     defaults().set("screenshotsShelfPrimaryAreaModePref", "clipboardHistory");
     defaults().set("finderReplacementAppsPref", QByteArray("not json"));
@@ -277,7 +277,7 @@ TEST_F(SettingValuesTest, lazyFirstUseOfListsAndRecords) {
     EXPECT_EQ(v.systemAppNames.get().size(), 20);
 }
 
-TEST_F(SettingValuesTest, valuesWithoutAKeyFollowTheirSettings) {
+TEST_F(SettingValuesTest, ValuesWithoutAKeyFollowTheirSettings) {
     defaults().set("enableKestrupHideModePref", true);
     SettingValues& v = values();
     v.enableKestrupHideModePref.reload(defaults());
@@ -292,7 +292,7 @@ TEST_F(SettingValuesTest, valuesWithoutAKeyFollowTheirSettings) {
     EXPECT_TRUE(v.screenshotsSmartFolderURL.get().isEmpty());
 }
 
-TEST_F(SettingValuesTest, glassFollowsTheThemeWhileItsKeyIsAbsent) {
+TEST_F(SettingValuesTest, GlassFollowsTheThemeWhileItsKeyIsAbsent) {
     SettingValues& v = values();
     v.KestrupTheme.set("opaque");
     v.ShelfLiquidGlassEnabled.set(true);
@@ -307,7 +307,7 @@ TEST_F(SettingValuesTest, glassFollowsTheThemeWhileItsKeyIsAbsent) {
     EXPECT_TRUE(v.ShelfLiquidGlassEnabled.get());
 }
 
-TEST_F(SettingValuesTest, advancedLoggingDrivesTheDebugMode) {
+TEST_F(SettingValuesTest, AdvancedLoggingDrivesTheDebugMode) {
     SettingValues& v = values();
     EXPECT_FALSE(debugModeEnabled.load());
     defaults().set("debugModeKey", true);
@@ -321,7 +321,7 @@ TEST_F(SettingValuesTest, advancedLoggingDrivesTheDebugMode) {
     EXPECT_FALSE(debugModeEnabled.load());
 }
 
-TEST_F(SettingValuesTest, writingBackKeepsTheStoredTypes) {
+TEST_F(SettingValuesTest, WritingBackKeepsTheStoredTypes) {
     SettingValues& v = values();
     v.maxFilesCount.set(12);
     v.maxFilesCount.writeTo(defaults());
@@ -353,7 +353,7 @@ TEST_F(SettingValuesTest, writingBackKeepsTheStoredTypes) {
     EXPECT_EQ(v.finderReplacementAppsPref.get(), apps);
 }
 
-TEST_F(SettingValuesTest, accessByKey) {
+TEST_F(SettingValuesTest, AccessByKey) {
     EXPECT_FALSE(settingValueVariant(u"noSuchSettingPref").isValid());
     EXPECT_FALSE(setSettingValueVariant(u"noSuchSettingPref", true));
     EXPECT_FALSE(setSettingValueVariant(u"AppTheme", "Dark")); // read where used: no value
@@ -369,7 +369,7 @@ TEST_F(SettingValuesTest, accessByKey) {
     EXPECT_EQ(findSettingValue(u"maxFilesCount"), &settingValues().maxFilesCount);
 }
 
-TEST_F(SettingValuesTest, applicationListsKeepPathsThatDifferOnlyInLetterCase) {
+TEST_F(SettingValuesTest, ApplicationListsKeepPathsThatDifferOnlyInLetterCase) {
     const QString lower =
         writeFile(QStringLiteral("apps/viewer.desktop"), "[Desktop Entry]\nType=Application\n");
     const QString upper =
@@ -381,7 +381,7 @@ TEST_F(SettingValuesTest, applicationListsKeepPathsThatDifferOnlyInLetterCase) {
     EXPECT_EQ(settingValues().screenshotsShelfApplicationsPref.get(), (QStringList{lower, upper}));
 }
 
-TEST_F(SettingValuesTest, defaultExclusionPatternsMatchWhatTheyDescribe) {
+TEST_F(SettingValuesTest, DefaultExclusionPatternsMatchWhatTheyDescribe) {
     const QStringList patterns = values().screenshotsClipboardExcludedRegexPatternsPref.get();
     ASSERT_EQ(patterns.size(), 2);
     const QRegularExpression otp(patterns[0]);
@@ -398,7 +398,7 @@ TEST_F(SettingValuesTest, defaultExclusionPatternsMatchWhatTheyDescribe) {
 
 // Many threads use a lazy value for the first time at once: it is created
 // once, and a value set meanwhile is never replaced by the late first read.
-TEST_F(SettingValuesTest, lazyCreationHappensOnceUnderConcurrentFirstUse) {
+TEST_F(SettingValuesTest, LazyCreationHappensOnceUnderConcurrentFirstUse) {
     std::atomic<int> computations{0};
     DerivedSettingValue<QString> computed([&computations] {
         ++computations;
@@ -443,7 +443,7 @@ TEST_F(SettingValuesTest, lazyCreationHappensOnceUnderConcurrentFirstUse) {
 
 // A writer replaces text and list values while readers read them: every read
 // sees one whole value that was set.
-TEST_F(SettingValuesTest, textAndListValuesAreReadWholeWhileWritten) {
+TEST_F(SettingValuesTest, TextAndListValuesAreReadWholeWhileWritten) {
     SettingValue<QString>& text = values().ShelfOpaqueColorHex;
     SettingValue<QStringList>& list = values().screenshotsShelfIgnoreListPref;
     const QString first = QString(200, u'a');

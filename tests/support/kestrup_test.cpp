@@ -105,4 +105,25 @@ QString kestrupBinary() {
     return env.isEmpty() ? QStringLiteral(KESTRUP_BINARY_PATH) : QString::fromLocal8Bit(env);
 }
 
+std::string paramName(std::string_view label) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isAlnum = [&](char c) {
+        return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    std::string name;
+    bool wordStart = true;
+    for (const char c : label) {
+        if (!isAlnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        // Two numbers in a row stay apart: "0.5" is "0_5", not "05".
+        if (wordStart && !name.empty() && isDigit(name.back()) && isDigit(c))
+            name += '_';
+        name += (wordStart && c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        wordStart = false;
+    }
+    return name;
+}
+
 } // namespace kestrup::test

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace kestrup::dispatch {
 class VirtualClock;
@@ -62,16 +64,24 @@ private:
 
 // Tests that need the Secret Service skip without one, except where the test
 // runner provides it (`make test`): there its absence is a failure.
-#define KESTRUP_REQUIRE_SECRET_SERVICE(available)                                                          \
-    do {                                                                                                   \
-        if (!(available)) {                                                                                \
-            if (qEnvironmentVariableIsSet("KESTRUP_TEST_SECRET_SERVICE"))                                  \
-                FAIL() << "the test session's Secret Service is not reachable";                            \
-            GTEST_SKIP() << "no Secret Service on the session bus";                                        \
-        }                                                                                                  \
+#define KESTRUP_REQUIRE_SECRET_SERVICE(available)                                                            \
+    do {                                                                                                     \
+        if (!(available)) {                                                                                  \
+            if (qEnvironmentVariableIsSet("KESTRUP_TEST_SECRET_SERVICE"))                                    \
+                FAIL() << "the test session's Secret Service is not reachable";                              \
+            GTEST_SKIP() << "no Secret Service on the session bus";                                          \
+        }                                                                                                    \
     } while (false)
 
 // The built kestrup executable.
 QString kestrupBinary();
+
+// The name of a case of a parameterised suite, from its readable label:
+// "empty text" is "EmptyText", "1e9+0.5" is "1e9_0_5". GoogleTest takes only
+// letters, digits and '_' there, and ctest lists the tests by these names.
+std::string paramName(std::string_view label);
+
+// The name generator of the suites whose cases carry a `name` label.
+inline constexpr auto namedByLabel = [](const auto& info) { return paramName(info.param.name); };
 
 } // namespace kestrup::test

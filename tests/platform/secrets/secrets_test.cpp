@@ -45,7 +45,7 @@ private:
     QStringList m_services;
 };
 
-TEST_F(SecretsTest, writtenSecretIsReadBackByAnotherInstance) {
+TEST_F(SecretsTest, WrittenSecretIsReadBackByAnotherInstance) {
     const QString svc = service();
     Secrets writer(patientOptions());
     ASSERT_TRUE(writer.isAvailable());
@@ -59,7 +59,7 @@ TEST_F(SecretsTest, writtenSecretIsReadBackByAnotherInstance) {
     EXPECT_EQ(reader.lookup(svc, "other").status, Secrets::Status::notFound);
 }
 
-TEST_F(SecretsTest, removedItemIsGoneAndRemovingAgainSucceeds) {
+TEST_F(SecretsTest, RemovedItemIsGoneAndRemovingAgainSucceeds) {
     const QString svc = service();
     Secrets secrets(patientOptions());
     ASSERT_TRUE(secrets.write(svc, "default", "one"));
@@ -72,7 +72,7 @@ TEST_F(SecretsTest, removedItemIsGoneAndRemovingAgainSucceeds) {
     EXPECT_EQ(fresh.read(svc, "default"), std::nullopt);
 }
 
-TEST_F(SecretsTest, writesNobodyWaitsForStillLandInOrder) {
+TEST_F(SecretsTest, WritesNobodyWaitsForStillLandInOrder) {
     const QString svc = service();
     Secrets::Options impatient;
     impatient.timeoutSeconds = 0; // the caller gives up at once; the jobs stay queued
@@ -85,7 +85,7 @@ TEST_F(SecretsTest, writesNobodyWaitsForStillLandInOrder) {
     EXPECT_EQ(reader.read(svc, "default"), QStringLiteral("12"));
 }
 
-TEST_F(SecretsTest, whatWasReadIsAnsweredFromMemoryForTheRestOfTheProcess) {
+TEST_F(SecretsTest, WhatWasReadIsAnsweredFromMemoryForTheRestOfTheProcess) {
     const QString svc = service();
     Secrets first(patientOptions());
     ASSERT_TRUE(first.write(svc, "default", "kept"));
@@ -96,7 +96,7 @@ TEST_F(SecretsTest, whatWasReadIsAnsweredFromMemoryForTheRestOfTheProcess) {
     EXPECT_EQ(first.read(svc, "default"), QStringLiteral("kept"));
 }
 
-TEST_F(SecretsTest, unreachableServiceMakesEveryCallFailWithoutWriting) {
+TEST_F(SecretsTest, UnreachableServiceMakesEveryCallFailWithoutWriting) {
     const QString svc = service();
     Secrets::Options options = patientOptions();
     std::atomic<int> probes{0};
@@ -119,7 +119,7 @@ TEST_F(SecretsTest, unreachableServiceMakesEveryCallFailWithoutWriting) {
 // Runs without the fixture's skip: it needs no Secret Service at all.
 class SecretsWithoutBusTest : public test::KestrupTest {};
 
-TEST_F(SecretsWithoutBusTest, sessionBusWithoutSecretServiceIsReportedUnavailable) {
+TEST_F(SecretsWithoutBusTest, SessionBusWithoutSecretServiceIsReportedUnavailable) {
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(makePath("no-bus")) + "/socket");
     Secrets secrets(patientOptions());

@@ -1,8 +1,8 @@
 #include "platform/workspace/desktop_entry.h"
-#include "platform/workspace/recording_workspace.h"
 #include "platform/workspace/workspace.h"
 
 #include "tests/support/kestrup_test.h"
+#include "tests/support/recording_workspace.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -208,7 +208,7 @@ TEST_F(SystemWorkspaceTest, RevealingAsksTheFileManager) {
 
 TEST(RecordingWorkspace, RecordsInsteadOfOpening) {
     {
-        RecordingWorkspace fake;
+        test::RecordingWorkspace fake;
         fake.install();
         EXPECT_EQ(&Workspace::shared(), &fake);
         const QUrl note = QUrl::fromLocalFile("/n.txt");

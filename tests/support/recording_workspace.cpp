@@ -1,8 +1,8 @@
-#include "platform/workspace/recording_workspace.h"
+#include "tests/support/recording_workspace.h"
 
 #include <QMutexLocker>
 
-namespace kestrup {
+namespace kestrup::test {
 
 void RecordingWorkspace::install() {
     Workspace::setSharedForTesting(this);
@@ -94,4 +94,4 @@ void RecordingWorkspace::failRecycle(const QUrl& url) {
     m_failingRecycles.insert(url);
 }
 
-} // namespace kestrup
+} // namespace kestrup::test

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace kestrup {
+namespace kestrup::test {
 
 class RecordingWorkspace : public Workspace {
 public:
@@ -59,4 +59,4 @@ private:
     QSet<QUrl> m_failingRecycles;
 };
 
-} // namespace kestrup
+} // namespace kestrup::test

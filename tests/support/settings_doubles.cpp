@@ -1,0 +1,78 @@
+#include "tests/support/settings_doubles.h"
+
+namespace kestrup::test {
+
+std::optional<SettingsScreen> FakeScreens::mainScreen() const {
+    if (!m_mainIndex || *m_mainIndex >= m_screens.size())
+        return std::nullopt;
+    return m_screens.at(*m_mainIndex);
+}
+
+QString FakeScreens::screenDisplayName(const std::optional<SettingsScreen>& screen) const {
+    return screen ? screen->m_localizedName.trimmed() : QStringLiteral("Screen");
+}
+
+std::optional<SettingsScreen> FakeScreens::resolveStoredScreen(const std::optional<QString>& name) const {
+    m_log->append(QStringLiteral("screens.resolve:") + name.value_or(QStringLiteral("<none>")));
+    if (!name || name->trimmed().isEmpty())
+        return std::nullopt;
+    const QString wanted = name->trimmed();
+    for (const SettingsScreen& screen : m_screens) {
+        if (screenDisplayName(screen) == wanted)
+            return screen;
+    }
+    for (int i = 0; i < m_screens.size(); ++i) {
+        if (wanted == QStringLiteral("Screen %1").arg(i + 1))
+            return m_screens.at(i);
+    }
+    return std::nullopt;
+}
+
+QList<ShelfWindowState> FakeShelfWindows::windows(ShelfWindowKind kind) const {
+    return kind == ShelfWindowKind::files ? m_files : m_screenshots;
+}
+
+QStringList FakeFullScreenApplications::fullScreenAppNames() const {
+    m_log->append(QStringLiteral("fullScreenAppNames"));
+    return m_names;
+}
+
+QVariantList FakeDropShelfSummaries::recentDropShelfSummaries() const {
+    m_log->append(QStringLiteral("dropShelves.recent"));
+    return {QStringLiteral("recent")};
+}
+
+QVariantList FakeDropShelfSummaries::savedDropShelfSummaries() const {
+    m_log->append(QStringLiteral("dropShelves.saved"));
+    return {};
+}
+
+QVariantList FakeDropShelfSummaries::savedDestinationGridShelfSummaries() const {
+    m_log->append(QStringLiteral("dropShelves.grids"));
+    return m_grids;
+}
+
+void RecordingClipboardHistoryMigration::migrateClipboardHistoryFolder(const QUrl& filesFolder) {
+    m_log->append(QStringLiteral("migrateClipboardHistoryFolder"));
+    m_folders.append(filesFolder);
+}
+
+std::optional<QMap<QString, SettingsProfileValue>>
+FakeValueCapture::captureCurrentSettingsProfileValues() const {
+    ++m_captures;
+    return m_values;
+}
+
+bool FakeOptimiser::isClopAppInstalled() const {
+    m_log->append(QStringLiteral("isClopAppInstalled"));
+    return m_installed;
+}
+
+bool RecordingLaunchAtLogin::setEnabled(bool enabled) {
+    m_log->append(QStringLiteral("launchAtLogin:") +
+                  (enabled ? QStringLiteral("on") : QStringLiteral("off")));
+    m_calls.append(enabled);
+    return true;
+}
+
+} // namespace kestrup::test

@@ -1,0 +1,118 @@
+#pragma once
+
+// Recording fakes of the services the settings store asks for. Their answers
+// are plain fields that a test sets; every call that matters for the order of
+// the store's work is appended to one shared log.
+
+#include "app/settings/settings_services.h"
+#include "platform/autostart/autostart.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace kestrup::test {
+
+// The log the fakes share, so tests can check the order of the calls.
+using CallLog = std::shared_ptr<QStringList>;
+
+// Resolves a stored name by exact display name, then as "Screen <n>".
+class FakeScreens : public SettingsScreens {
+public:
+    explicit FakeScreens(CallLog log) : m_log(std::move(log)) {}
+    QList<SettingsScreen> m_screens;
+    std::optional<int> m_mainIndex;
+
+    QList<SettingsScreen> screens() const override { return m_screens; }
+    std::optional<SettingsScreen> mainScreen() const override;
+    QString screenDisplayName(const std::optional<SettingsScreen>& screen) const override;
+    std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>& name) const override;
+
+private:
+    CallLog m_log;
+};
+
+class FakeShelfWindows : public ShelfWindows {
+public:
+    QList<ShelfWindowState> m_files;
+    QList<ShelfWindowState> m_screenshots;
+    QList<ShelfWindowState> windows(ShelfWindowKind kind) const override;
+};
+
+class FakeDockSuite : public DockSuiteReader {
+public:
+    QVariantMap m_values;
+    QVariant dockValue(const QString& key) const override { return m_values.value(key); }
+};
+
+class FakeFullScreenApplications : public FullScreenApplications {
+public:
+    explicit FakeFullScreenApplications(CallLog log) : m_log(std::move(log)) {}
+    QStringList m_names;
+    QStringList fullScreenAppNames() const override;
+
+private:
+    CallLog m_log;
+};
+
+// One recent shelf, no saved ones, and the grids a test sets.
+class FakeDropShelfSummaries : public DropShelfSummaries {
+public:
+    explicit FakeDropShelfSummaries(CallLog log) : m_log(std::move(log)) {}
+    QVariantList m_grids;
+    QVariantList recentDropShelfSummaries() const override;
+    QVariantList savedDropShelfSummaries() const override;
+    QVariantList savedDestinationGridShelfSummaries() const override;
+
+private:
+    CallLog m_log;
+};
+
+class RecordingClipboardHistoryMigration : public ClipboardHistoryFolderMigration {
+public:
+    explicit RecordingClipboardHistoryMigration(CallLog log) : m_log(std::move(log)) {}
+    QList<QUrl> m_folders;
+    void migrateClipboardHistoryFolder(const QUrl& filesFolder) override;
+
+private:
+    CallLog m_log;
+};
+
+// Counts the captures it was asked for.
+class FakeValueCapture : public SettingsValueCapture {
+public:
+    std::optional<QMap<QString, SettingsProfileValue>> m_values;
+    mutable int m_captures = 0;
+    std::optional<QMap<QString, SettingsProfileValue>> captureCurrentSettingsProfileValues() const override;
+};
+
+class FakeOptimiser : public OptimiserBackEnd {
+public:
+    explicit FakeOptimiser(CallLog log) : m_log(std::move(log)) {}
+    bool m_installed = false;
+    bool isClopAppInstalled() const override;
+
+private:
+    CallLog m_log;
+};
+
+// Enabled exactly when the last call enabled it; every call succeeds.
+class RecordingLaunchAtLogin : public LaunchAtLogin {
+public:
+    explicit RecordingLaunchAtLogin(CallLog log) : m_log(std::move(log)) {}
+    QList<bool> m_calls;
+    bool isEnabled() const override { return !m_calls.isEmpty() && m_calls.last(); }
+    bool setEnabled(bool enabled) override;
+
+private:
+    CallLog m_log;
+};
+
+} // namespace kestrup::test
