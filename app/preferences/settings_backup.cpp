@@ -173,11 +173,11 @@ std::optional<FileEntry> fileEntry(const QUrl& file, const QString& appIdentifie
 
     // The same careful read as the settings files: the file may have been
     // swapped for a FIFO or a device since the look above, or have grown.
-    const plist::FileRead file = plist::readFile(path);
-    if (file.status != plist::FileRead::read)
+    const plist::FileRead bytes = plist::readFile(path);
+    if (bytes.status != plist::FileRead::read)
         return std::nullopt;
 
-    const Result<Document> document = readDocument(file.bytes, appIdentifier);
+    const Result<Document> document = readDocument(bytes.bytes, appIdentifier);
     const Document* read = std::get_if<Document>(&document);
     if (!read)
         return std::nullopt;
