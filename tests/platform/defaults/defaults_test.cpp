@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
@@ -690,6 +692,30 @@ TEST_F(DefaultsTest, AChangeMadeJustBeforeExitIsWrittenAtExit) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(onDisk(kDock), (QVariantMap{{QStringLiteral("k"), true}}));
+}
+
+// LeakSanitizer, preloaded into a run of other tests of this program, must
+// find no instance left behind at exit.
+TEST_F(DefaultsTest, NoInstanceIsLeftBehindAtExit) {
+    const QString sanitizer = QStringLiteral("/usr/lib/x86_64-linux-gnu/liblsan.so.0");
+    if (!QFileInfo::exists(sanitizer))
+        GTEST_SKIP() << "LeakSanitizer is not installed";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), sanitizer);
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("exitcode=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DefaultsTest.OneInstancePerDomainEachWithItsOwnFile:"
+                                "DefaultsTest.ANewConfigFolderGetsAFreshInstance")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    if (output.contains("LeakSanitizer has encountered a fatal error"))
+        GTEST_SKIP() << "LeakSanitizer cannot run here";
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests.")) << output.constData();
+    EXPECT_FALSE(output.contains("kestrup::Defaults")) << output.constData();
 }
 
 TEST_F(DefaultsTest, MovingAsideNeverReplacesAnEarlierUnreadableFile) {
