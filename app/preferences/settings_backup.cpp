@@ -16,6 +16,9 @@
 
 namespace kestrup {
 
+static_assert(SettingsBackup::maximumDataSize == plist::kMaximumFileSize,
+              "backups are read as the settings files are");
+
 namespace {
 
 // Settings profiles manage other settings; these keys belong to the profile
@@ -104,6 +107,8 @@ Result<Document> readDocument(const QByteArray& data, const QString& appIdentifi
     if (data.size() > maximumDataSize)
         return Failure::invalidDocument();
 
+    // plist::fromData runs the structural pre-scan (bounded depth, no key
+    // holding U+0000, references in range) before libplist sees the data.
     const std::optional<QVariant> parsed = plist::fromData(data);
     if (!parsed) {
         return ForeignError{
@@ -166,16 +171,13 @@ std::optional<FileEntry> fileEntry(const QUrl& file, const QString& appIdentifie
     if (!info.exists() || info.isSymLink() || !info.isFile() || info.size() > maximumDataSize)
         return std::nullopt;
 
-    QFile reader(path);
-    if (!reader.open(QIODevice::ReadOnly))
+    // The same careful read as the settings files: the file may have been
+    // swapped for a FIFO or a device since the look above, or have grown.
+    const plist::FileRead bytes = plist::readFile(path);
+    if (bytes.status != plist::FileRead::read)
         return std::nullopt;
-    // One byte past the cap, so a file that grew meanwhile is still refused.
-    const QByteArray data = reader.read(maximumDataSize + 1);
-    if (reader.error() != QFileDevice::NoError)
-        return std::nullopt;
-    reader.close();
 
-    const Result<Document> document = readDocument(data, appIdentifier);
+    const Result<Document> document = readDocument(bytes.bytes, appIdentifier);
     const Document* read = std::get_if<Document>(&document);
     if (!read)
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <cerrno>
@@ -25,8 +26,11 @@
 #include <fcntl.h>
 #include <limits>
 #include <locale.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrup {
 
@@ -52,39 +56,6 @@ bool makeFolder(const QString& path) {
     }
     struct stat st {};
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-struct FileRead {
-    enum Status { absent, read, failed } status = absent;
-    QByteArray bytes;
-    QString error;
-};
-
-FileRead readFile(const QString& path) {
-    FileRead result;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return result;
-        result.status = FileRead::failed;
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
-        return result;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        result.status = FileRead::failed;
-        result.error = file.errorString();
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = FileRead::failed;
-        result.error = file.errorString();
-        return result;
-    }
-    result.status = FileRead::read;
-    return result;
 }
 
 std::optional<QVariantMap> parseDomain(const QByteArray& bytes) {
@@ -180,6 +151,15 @@ qint64 doubleToInteger(double d) {
     return qint64(d);
 }
 
+// A rename is durable only once its folder is on disk too.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 QString utcStamp() {
     const double unixSeconds = dispatch::now() + dispatch::kReferenceDateOffset;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(unixSeconds * 1000.0)), Qt::UTC)
@@ -234,11 +214,16 @@ std::optional<double> takeAsDouble(const QVariant& value) {
 // One instance per domain, a shared watcher on the defaults folder, and the
 // saves at quit and at exit.
 struct DefaultsRegistry {
+    struct Deleter {
+        void operator()(Defaults* d) const { delete d; }
+    };
+    // Every instance made, live or retired. A retired instance (replaced by a
+    // fresh one) no longer saves or watches, but stays until exit so that a
+    // reference someone still holds stays valid. Declared first so that the
+    // instances outlive the rest of the registry at exit.
+    std::vector<std::unique_ptr<Defaults, Deleter>> owned;
     QMutex mutex;
     QHash<QString, Defaults*> live;
-    // Instances replaced by a fresh one. Kept (never deleted) so that a
-    // reference someone still holds stays valid; they no longer save or watch.
-    QList<Defaults*> retired;
     QPointer<QCoreApplication> hookedApplication;
     QPointer<QFileSystemWatcher> watcher; // main thread only
     bool checkScheduled = false;          // main thread only
@@ -269,25 +254,33 @@ struct DefaultsRegistry {
 
     void retireLocked(Defaults* d) {
         live.remove(d->m_domain);
-        retired.append(d);
         d->retire();
     }
 
     Defaults& get(const QString& domain) {
         const QString folder = currentFolder();
         Defaults* result = nullptr;
+        bool created = false;
         {
             QMutexLocker lock(&mutex);
             hookQuitLocked();
             Defaults* existing = live.value(domain);
-            if (existing && existing->m_folder == folder)
-                return *existing;
-            if (existing)
-                retireLocked(existing);
-            result = new Defaults(domain, folder);
-            live.insert(domain, result);
+            if (existing && existing->m_folder == folder) {
+                result = existing;
+            } else {
+                if (existing)
+                    retireLocked(existing);
+                owned.emplace_back(new Defaults(domain, folder));
+                result = owned.back().get();
+                live.insert(domain, result);
+                created = true;
+            }
         }
-        requestWatch();
+        // Outside the lock: a file that is slow to read holds up only those
+        // who ask for its own domain.
+        result->ensureLoaded();
+        if (created)
+            requestWatch();
         return *result;
     }
 
@@ -398,27 +391,36 @@ void Defaults::resetForTesting() {
 
 Defaults::Defaults(const QString& domain, const QString& folder)
     : m_domain(domain), m_folder(folder),
-      m_filePath(folder + QLatin1Char('/') + domain + QLatin1String(".plist")) {
-    load();
+      m_filePath(folder + QLatin1Char('/') + domain + QLatin1String(".plist")) {}
+
+Defaults::~Defaults() {
+    // The scheduled save holds this instance; it must not outlive it.
+    m_saveItem.cancel();
 }
 
-Defaults::~Defaults() = default;
+void Defaults::ensureLoaded() {
+    std::call_once(m_loadOnce, [this] {
+        load();
+        m_loaded = true;
+    });
+}
 
 void Defaults::load() {
     QMutexLocker disk(&m_diskMutex);
     // Made now so that the folder can be watched before the first save.
     makeFolder(m_folder);
-    const FileRead file = readFile(m_filePath);
-    if (file.status == FileRead::failed) {
+    const plist::FileRead file = plist::readFile(m_filePath);
+    if (file.status == plist::FileRead::failed) {
         logError(QStringLiteral("Error: cannot read the defaults file %1 (%2); the domain \"%3\" starts "
                                 "empty and the file is left as it is.")
                      .arg(m_filePath, file.error, m_domain));
         m_blocked = true;
         return;
     }
-    if (file.status == FileRead::absent)
+    if (file.status == plist::FileRead::absent)
         return;
-    const std::optional<QVariantMap> values = parseDomain(file.bytes);
+    const std::optional<QVariantMap> values =
+        file.status == plist::FileRead::read ? parseDomain(file.bytes) : std::nullopt;
     if (!values) {
         moveAsideLocked(QStringLiteral("the domain starts empty"));
         return;
@@ -462,8 +464,8 @@ bool Defaults::moveAsideLocked(const QString& consequence) {
 // rest of that write brings another event.
 bool Defaults::mergeDiskLocked(bool moveUnreadableAside, bool* changedExternally, QString* error) {
     *changedExternally = false;
-    const FileRead file = readFile(m_filePath);
-    if (file.status == FileRead::failed) {
+    const plist::FileRead file = plist::readFile(m_filePath);
+    if (file.status == plist::FileRead::failed) {
         *error =
             QStringLiteral("Error: cannot read the defaults file %1 (%2); it is not written over and the "
                            "changes stay in memory.")
@@ -471,12 +473,13 @@ bool Defaults::mergeDiskLocked(bool moveUnreadableAside, bool* changedExternally
         return false;
     }
     const std::optional<QByteArray> bytes =
-        file.status == FileRead::read ? std::optional<QByteArray>(file.bytes) : std::nullopt;
-    if (bytes == m_lastBytes && !m_blocked)
+        file.status == plist::FileRead::read ? std::optional<QByteArray>(file.bytes) : std::nullopt;
+    const bool unreadable = file.status == plist::FileRead::unreadable;
+    if (!unreadable && bytes == m_lastBytes && !m_blocked)
         return true;
     QVariantMap onDisk;
-    if (bytes) {
-        const std::optional<QVariantMap> values = parseDomain(*bytes);
+    if (file.status != plist::FileRead::absent) {
+        const std::optional<QVariantMap> values = unreadable ? std::nullopt : parseDomain(*bytes);
         if (!values) {
             if (!moveUnreadableAside)
                 return false;
@@ -513,16 +516,51 @@ bool Defaults::writeLocked(const QByteArray& bytes, QString* error) {
         *error = QStringLiteral("it cannot be created");
         return false;
     }
+    const QByteArray native = QFile::encodeName(m_filePath);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) != 0)
+        return replaceDanglingLinkLocked(bytes, error);
+    // A link to an existing file is written through, as before.
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
     }
+    const QString written = QFileInfo(m_filePath).canonicalFilePath();
+    syncFolder(QFileInfo(written.isEmpty() ? m_filePath : written).absolutePath());
+    return true;
+}
+
+// Writing through a link whose target is gone fails at every save, so the
+// link gives way to a regular file, renamed over it once it is complete.
+bool Defaults::replaceDanglingLinkLocked(const QByteArray& bytes, QString* error) {
+    const QString target = QFile::symLinkTarget(m_filePath);
+    QTemporaryFile file(m_folder + QLatin1String("/.") + QFileInfo(m_filePath).fileName() +
+                        QLatin1String(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        *error = file.errorString();
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_filePath).constData()) !=
+        0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    syncFolder(m_folder);
+    syslog::write(kSubsystem, kCategory,
+                  QStringLiteral("The defaults file %1 was a link to %2, which does not exist; saved it as a "
+                                 "regular file in place of the link.")
+                      .arg(m_filePath, target));
     return true;
 }
 
 bool Defaults::save(bool readBack) {
+    // Nothing to write need not wait for the disk: a quit must not wait for
+    // another domain's slow read.
+    if (!readBack && !hasUnsavedChanges())
+        return true;
     bool changed = false;
     bool ok = true;
     {
@@ -598,6 +636,9 @@ void Defaults::scheduleSave() {
 }
 
 void Defaults::checkForOutsideChange() {
+    // Not read yet: the first read takes in the file as it is then.
+    if (!m_loaded)
+        return;
     bool changed = false;
     {
         QMutexLocker disk(&m_diskMutex);
@@ -653,7 +694,8 @@ void Defaults::set(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
-    const std::optional<QVariant> stored = plist::normalized(value);
+    // The value sits one level below the file's root dictionary.
+    const std::optional<QVariant> stored = plist::normalized(value, plist::kMaximumDepth - 1);
     if (!stored) {
         logError(QStringLiteral("Error: the value for the key \"%1\" of the defaults \"%2\" is not a "
                                 "property-list value (%3); it is not stored.")

@@ -13,9 +13,11 @@
 // main loop, and at the latest at `flush`, `synchronize` or quit. The folder is
 // watched: when another process changes a domain, the domain is re-read and
 // kDefaultsDidChangeExternally is posted (the program's own saves are not
-// announced). A file that is not a readable property list is never written
-// over: it is moved aside as "<domain>.plist.unreadable-<UTC time>", an
-// "Error:" line says so, and the domain starts empty.
+// announced). A file that is not a readable property list (this includes
+// anything but a regular file, a file over 16 MiB, and data that fails
+// plist::preScan) is never written over: it is moved aside as
+// "<domain>.plist.unreadable-<UTC time>", an "Error:" line says so, and the
+// domain starts empty.
 
 #include "platform/dispatch/dispatch.h"
 
@@ -28,6 +30,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace kestrup {
@@ -72,7 +76,9 @@ public:
 
     // Stores the value under the key (converted as plist::normalized says);
     // an invalid QVariant removes the key. A value that a property list cannot
-    // hold is refused with an "Error:" line and changes nothing.
+    // hold, or that holds plist::kMaximumDepth levels of arrays and dictionaries or
+    // more (the file's root is one more), is refused with an "Error:" line and
+    // changes nothing.
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
@@ -117,12 +123,14 @@ private:
     Defaults(const QString& domain, const QString& folder);
     ~Defaults();
 
+    void ensureLoaded();
     void load();
     void scheduleSave();
     bool save(bool readBack);
     bool mergeDiskLocked(bool moveUnreadableAside, bool* changedExternally, QString* error);
     bool moveAsideLocked(const QString& consequence);
     bool writeLocked(const QByteArray& bytes, QString* error);
+    bool replaceDanglingLinkLocked(const QByteArray& bytes, QString* error);
     void checkForOutsideChange();
     void retire();
     void announce();
@@ -139,6 +147,11 @@ private:
     bool m_saveScheduled = false;
     bool m_retired = false;
     quint64 m_writeCount = 0;
+
+    // The file is read once, by the first who asks for the domain, outside
+    // the registry's lock.
+    std::once_flag m_loadOnce;
+    std::atomic<bool> m_loaded{false};
 
     // Serialises the disk work (reads, writes, the watcher's checks).
     QMutex m_diskMutex;

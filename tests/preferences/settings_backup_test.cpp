@@ -4,6 +4,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/defaults/property_list.h"
 #include "platform/dispatch/dispatch.h"
+#include "tests/platform/defaults/binary_plist.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kestrup {
 namespace {
@@ -311,6 +314,22 @@ TEST(SettingsBackupDocument, DataIsReadUpToSixteenMebibytes) {
     EXPECT_EQ(errorOf(SettingsBackup::readDocument(overCap, kApp)), Error(Failure::invalidDocument()));
 }
 
+// Data that stopped the program inside the parser (an abort on a key holding
+// U+0000, the stack used up by nesting) is read as no property list at all.
+std::vector<std::pair<const char*, QByteArray>> parserStoppers() {
+    return {{"binary, a key holding U+0000", test::binaryWithNulInKey()},
+            {"XML nested 100,000 levels", test::xmlNested(100000, true)},
+            {"binary nested 100,000 levels", test::binaryNestedArrays(100000)}};
+}
+
+TEST(SettingsBackupDocument, DataThatStoppedTheParserIsNoPropertyList) {
+    for (const auto& [name, data] : parserStoppers()) {
+        const std::optional<Error> error = errorOf(SettingsBackup::readDocument(data, kApp));
+        ASSERT_TRUE(error) << name;
+        EXPECT_TRUE(std::holds_alternative<ForeignError>(*error)) << name << ": got " << describe(*error);
+    }
+}
+
 TEST(SettingsBackupDocument, FileNamesFollowTheExportMoment) {
     EXPECT_EQ(SettingsBackup::backupFileName(QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC)),
               "Kestrup-Settings-2024-05-01T12-34-56Z.plist");
@@ -513,6 +532,14 @@ TEST_F(SettingsBackupFilesTest, FilesAreReadUpToSixteenMebibytes) {
     writeFile("Backups/at-cap.plist", paddedTo(xml, SettingsBackup::maximumDataSize));
     writeFile("Backups/over-cap.plist", paddedTo(xml, SettingsBackup::maximumDataSize + 1));
     EXPECT_EQ(listedNames(), QStringList{"at-cap.plist"});
+}
+
+TEST_F(SettingsBackupFilesTest, FilesThatStoppedTheParserAreSkipped) {
+    writeBackup("good.plist", at(1));
+    int n = 0;
+    for (const auto& [name, data] : parserStoppers())
+        writeFile(QStringLiteral("Backups/stopper-%1.plist").arg(++n), data);
+    EXPECT_EQ(listedNames(), QStringList{"good.plist"});
 }
 
 TEST_F(SettingsBackupFilesTest, FolderThatCannotBeListedFails) {

@@ -4,6 +4,7 @@
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
 #include "platform/syslog/system_log.h"
+#include "tests/platform/defaults/binary_plist.h"
 #include "tests/platform/defaults/same_value.h"
 #include "tests/support/kestrup_test.h"
 
@@ -13,13 +14,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -27,6 +36,19 @@ namespace kestrup {
 namespace {
 
 const QString kDock = QStringLiteral("com.apple.dock");
+
+// `levels` levels of arrays and dictionaries, alternating.
+QVariant nested(int levels) {
+    QVariant value = QVariantList();
+    for (int i = 1; i < levels; ++i)
+        value = (i % 2) ? QVariant(QVariantMap{{QStringLiteral("k"), value}}) : QVariant(QVariantList{value});
+    return value;
+}
+
+bool existsOrIsLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
 
 class DefaultsTest : public test::KestrupTest {
 protected:
@@ -450,6 +472,11 @@ TEST_F(DefaultsTest, AnUnreadableFileIsMovedAsideAndTheDomainStartsEmpty) {
         {"truncated binary", QByteArray("bplist00\xd1\x01\x02", 11)},
         {"not a dictionary", plist::toXml(QVariantList{qint64(1)}).value()},
         {"empty file", QByteArray()},
+        // These stopped the program at every start, before the file could be
+        // moved aside.
+        {"binary, a key holding U+0000", test::binaryWithNulInKey()},
+        {"XML nested 100,000 levels", test::xmlNested(100000, true)},
+        {"binary nested 100,000 levels", test::binaryNestedArrays(100000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,6 +503,219 @@ TEST_F(DefaultsTest, AnUnreadableFileIsMovedAsideAndTheDomainStartsEmpty) {
         moved.seek(0);
         EXPECT_EQ(moved.readAll(), c.bytes);
     }
+}
+
+// Reading must neither block (a FIFO with no writer) nor run on without end (a
+// link to /dev/zero), and whatever is not a regular file of at most 16 MiB is
+// unreadable and moved aside like any unreadable file.
+TEST_F(DefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsMovedAsideUnread) {
+    virtualClock();
+    const QString stamp = QStringLiteral("20260509T061320Z");
+    QByteArray tooLarge = plist::toXml(QVariantMap{{QStringLiteral("k"), true}}).value();
+    const qsizetype end = tooLarge.lastIndexOf("</dict>");
+    tooLarge.insert(end, QByteArray(plist::kMaximumFileSize + 1 - tooLarge.size(), ' '));
+    ASSERT_TRUE(plist::fromData(tooLarge).has_value());
+
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"FIFO",
+         [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"directory", [](const QString& path) { return QDir().mkpath(path); }},
+        {"link to /dev/zero",
+         [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+        {"over 16 MiB",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(tooLarge) == tooLarge.size();
+         }},
+    };
+    const QString path = fileOf(kDock);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Defaults::resetForTesting();
+        const QString aside = path + QLatin1String(".unreadable-") + stamp;
+        ASSERT_TRUE(c.make(path));
+        const qsizetype errorsBefore = errorLines().size();
+
+        Defaults& d = Defaults::suite(kDock);
+        EXPECT_TRUE(d.dictionaryRepresentation().isEmpty());
+        EXPECT_FALSE(existsOrIsLink(path));
+        EXPECT_TRUE(existsOrIsLink(aside));
+        ASSERT_EQ(errorLines().size(), errorsBefore + 1);
+        EXPECT_TRUE(errorLines().last().contains(aside));
+
+        d.set(QStringLiteral("k"), qint64(2));
+        ASSERT_TRUE(d.flush());
+        EXPECT_EQ(onDisk(kDock), (QVariantMap{{QStringLiteral("k"), qint64(2)}}));
+        QFile::remove(path);
+        QDir(aside).removeRecursively();
+        QFile::remove(aside);
+    }
+}
+
+TEST_F(DefaultsTest, AFifoAppearingWhileRunningDoesNotBlockTheWatcher) {
+    Defaults& d = Defaults::standard();
+    Defaults& dock = Defaults::suite(kDock);
+    d.set(QStringLiteral("k"), qint64(1));
+    ASSERT_TRUE(d.flush());
+    test::processEvents();
+    QStringList announced;
+    const ObserverRegistration observer(
+        NotificationCenter::defaultCenter(),
+        NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(kDefaultsDidChangeExternally), [&](const Notification& n) {
+                announced.append(n.userInfo.value(QString::fromLatin1(kDefaultsDomainKey)).toString());
+            }));
+
+    const QString fifo = d.filePath() + QLatin1String(".fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(d.filePath()).constData()), 0);
+    // The folder's events arrive in order and one check reads every domain:
+    // once the other domain's change is announced, the FIFO has been looked at.
+    writeAsAnotherProcess(dock.domain(), {{QStringLiteral("autohide"), true}});
+    ASSERT_TRUE(test::waitUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_EQ(announced, QStringList{kDock});
+    EXPECT_EQ(d.object(QStringLiteral("k")), QVariant(qint64(1)));
+
+    // A save moves it aside and writes the values back.
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_TRUE(QFileInfo(d.filePath()).isFile());
+    EXPECT_EQ(onDisk(d.domain()), (QVariantMap{{QStringLiteral("k"), qint64(1)}}));
+}
+
+// The first read of a domain happens outside the lock that finds instances: a
+// read that takes long (here held in the log line of its unreadable file) holds
+// up only the callers who ask for that domain.
+TEST_F(DefaultsTest, ASlowFirstReadOfOneDomainDoesNotHoldUpAnother) {
+    writeRaw(kDock, "unreadable");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    syslog::setCaptureSink([&](const QString&) {
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    std::thread slow([] { Defaults::suite(kDock); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        Defaults::standard().set(QStringLiteral("k"), true);
+        done = true;
+    });
+    const bool otherWasServed = test::waitUntil([&] { return done.load(); });
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    other.join();
+    slow.join();
+    syslog::setCaptureSink(nullptr);
+
+    EXPECT_TRUE(otherWasServed);
+    EXPECT_EQ(Defaults::standard().object(QStringLiteral("k")), QVariant(true));
+    EXPECT_TRUE(Defaults::suite(kDock).dictionaryRepresentation().isEmpty());
+}
+
+TEST_F(DefaultsTest, ADanglingLinkGivesWayToARegularFileAtTheFirstSave) {
+    // A target below a regular file cannot be created, by root either.
+    const QString target = writeFile(QStringLiteral("blocker"), "x") + QLatin1String("/gone.plist");
+    QDir().mkpath(QFileInfo(fileOf(kDock)).absolutePath());
+    ASSERT_TRUE(QFile::link(target, fileOf(kDock)));
+
+    Defaults& d = Defaults::suite(kDock);
+    EXPECT_TRUE(d.dictionaryRepresentation().isEmpty());
+    d.set(QStringLiteral("a"), true);
+    ASSERT_TRUE(d.flush());
+    d.set(QStringLiteral("b"), true);
+    ASSERT_TRUE(d.flush());
+
+    const QFileInfo info(fileOf(kDock));
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_TRUE(info.isFile());
+    EXPECT_EQ(onDisk(kDock), (QVariantMap{{QStringLiteral("a"), true}, {QStringLiteral("b"), true}}));
+    EXPECT_TRUE(errorLines().isEmpty());
+    EXPECT_EQ(QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{info.fileName()});
+}
+
+TEST_F(DefaultsTest, ALinkToAnExistingFileIsWrittenThrough) {
+    const QString target = writeFile(QStringLiteral("dotfiles/dock.plist"),
+                                     plist::toXml(QVariantMap{{QStringLiteral("a"), true}}).value());
+    QDir().mkpath(QFileInfo(fileOf(kDock)).absolutePath());
+    ASSERT_TRUE(QFile::link(target, fileOf(kDock)));
+
+    Defaults& d = Defaults::suite(kDock);
+    EXPECT_EQ(d.object(QStringLiteral("a")), QVariant(true));
+    d.set(QStringLiteral("b"), true);
+    ASSERT_TRUE(d.flush());
+    EXPECT_TRUE(QFileInfo(fileOf(kDock)).isSymLink());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plist::fromData(file.readAll()).value_or(QVariant()).toMap(),
+              (QVariantMap{{QStringLiteral("a"), true}, {QStringLiteral("b"), true}}));
+}
+
+// The file's root dictionary is one level, so a value may hold one level less
+// than a file; a deeper one would be refused at the next start.
+TEST_F(DefaultsTest, ValuesDeeperThanAFileMayHoldAreRefused) {
+    Defaults& d = Defaults::standard();
+    d.set(QStringLiteral("deepest"), nested(plist::kMaximumDepth - 1));
+    d.set(QStringLiteral("too deep"), nested(plist::kMaximumDepth));
+    EXPECT_TRUE(d.object(QStringLiteral("deepest")).isValid());
+    EXPECT_FALSE(d.object(QStringLiteral("too deep")).isValid());
+    ASSERT_EQ(errorLines().size(), 1);
+    EXPECT_TRUE(errorLines().first().contains(QLatin1String("\"too deep\"")));
+
+    ASSERT_TRUE(d.flush());
+    Defaults::resetForTesting();
+    EXPECT_TRUE(test::sameValue(Defaults::standard().object(QStringLiteral("deepest")),
+                                nested(plist::kMaximumDepth - 1)));
+}
+
+// The instances are owned and deleted at exit, after the last save: a change
+// still waiting for its turn is written, and the exit is clean.
+TEST_F(DefaultsTest, AChangeMadeJustBeforeExitIsWrittenAtExit) {
+    EXPECT_EXIT(
+        {
+            Defaults::suite(kDock).set(QStringLiteral("k"), true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(onDisk(kDock), (QVariantMap{{QStringLiteral("k"), true}}));
+}
+
+// LeakSanitizer, preloaded into a run of other tests of this program, must
+// find no instance left behind at exit.
+TEST_F(DefaultsTest, NoInstanceIsLeftBehindAtExit) {
+    const QString sanitizer = QStringLiteral("/usr/lib/x86_64-linux-gnu/liblsan.so.0");
+    if (!QFileInfo::exists(sanitizer))
+        GTEST_SKIP() << "LeakSanitizer is not installed";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), sanitizer);
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("exitcode=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DefaultsTest.OneInstancePerDomainEachWithItsOwnFile:"
+                                "DefaultsTest.ANewConfigFolderGetsAFreshInstance")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    if (output.contains("LeakSanitizer has encountered a fatal error"))
+        GTEST_SKIP() << "LeakSanitizer cannot run here";
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests.")) << output.constData();
+    EXPECT_FALSE(output.contains("kestrup::Defaults")) << output.constData();
 }
 
 TEST_F(DefaultsTest, MovingAsideNeverReplacesAnEarlierUnreadableFile) {

@@ -1,5 +1,6 @@
 #include "platform/defaults/property_list.h"
 
+#include "tests/platform/defaults/binary_plist.h"
 #include "tests/platform/defaults/same_value.h"
 
 #include <QDateTime>
@@ -195,6 +196,255 @@ TEST(PropertyListTest, UnreadableDataGivesNothing) {
         SCOPED_TRACE(data.constData());
         EXPECT_FALSE(fromData(data).has_value());
     }
+}
+
+// --- the pre-scan -------------------------------------------------------------
+
+using test::bigEndianBytes;
+using test::binaryMarker;
+using test::BinaryPlist;
+
+// libplist 2.2 aborts the process on a dictionary key holding U+0000.
+TEST(PropertyListTest, BinaryStringsHoldingNulAreUnreadable) {
+    const auto dictionaryWithKey = [](bool utf16, const QByteArray& key) {
+        BinaryPlist plist;
+        plist.add(binaryMarker(0xD, 1) + bigEndianBytes(1, 1) + bigEndianBytes(2, 1));
+        if (utf16)
+            plist.addUtf16(QString::fromLatin1(key));
+        else
+            plist.addAscii(key);
+        plist.addTrue();
+        return plist.bytes();
+    };
+    const auto arrayWithString = [](bool utf16, const QByteArray& text) {
+        BinaryPlist plist;
+        plist.addArray({1});
+        if (utf16)
+            plist.addUtf16(QString::fromLatin1(text));
+        else
+            plist.addAscii(text);
+        return plist.bytes();
+    };
+    const QByteArray nul("\0", 1);
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"UTF-16 key ending in U+0000", test::binaryWithNulInKey(), false},
+        {"UTF-16 key of U+0000 alone", dictionaryWithKey(true, nul), false},
+        {"ASCII key with NUL inside", dictionaryWithKey(false, "a" + nul + "b"), false},
+        {"UTF-16 string value with U+0000", arrayWithString(true, "x" + nul), false},
+        {"ASCII string value with NUL", arrayWithString(false, nul), false},
+        {"UTF-16 key with U+0100 (a zero byte, no zero unit)", dictionaryWithKey(true, "\x01"), true},
+        {"plain keys", dictionaryWithKey(false, "ab"), true},
+    };
+    ASSERT_EQ(test::binaryWithNulInKey().size(), 52);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preScan(c.data), c.readable);
+        EXPECT_EQ(fromData(c.data).has_value(), c.readable);
+    }
+}
+
+// Damage anywhere in the trailer, the offset table or a reference is refused
+// by the scan, before libplist follows it.
+TEST(PropertyListTest, BinaryStructureOutOfRangeIsUnreadable) {
+    BinaryPlist sound;
+    sound.addDictionary({1}, {2});
+    sound.addAscii("key");
+    sound.addArray({3, 3});
+    sound.addTrue();
+    const QByteArray good = sound.bytes();
+    ASSERT_TRUE(preScan(good));
+    ASSERT_TRUE(fromData(good).has_value());
+
+    const qsizetype trailer = good.size() - 32;
+    const qsizetype table = good.size() - 32 - 4;
+    const auto patched = [&](qsizetype at, const QByteArray& bytes) {
+        QByteArray data = good;
+        data.replace(at, bytes.size(), bytes);
+        return data;
+    };
+    const auto referring = [](const QByteArray& array) {
+        BinaryPlist plist;
+        plist.add(array);
+        plist.addTrue();
+        return plist.bytes();
+    };
+    BinaryPlist numberKey;
+    numberKey.addDictionary({1}, {1});
+    numberKey.add(QByteArray("\x10\x05", 2));
+    // Readable but for the last table entry, which points at the object
+    // before it.
+    BinaryPlist overlapping;
+    overlapping.addArray({1, 2});
+    overlapping.addTrue();
+    overlapping.addTrue();
+    QByteArray sharedBytes = overlapping.bytes();
+    sharedBytes[sharedBytes.size() - 32 - 1] = sharedBytes.at(sharedBytes.size() - 32 - 2);
+
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"offset size 0", patched(trailer + 6, QByteArray(1, '\0'))},
+        {"offset size 9", patched(trailer + 6, QByteArray(1, '\x09'))},
+        {"reference size 0", patched(trailer + 7, QByteArray(1, '\0'))},
+        {"no objects", patched(trailer + 8, bigEndianBytes(0, 8))},
+        {"more objects than the table holds", patched(trailer + 8, bigEndianBytes(5, 8))},
+        {"object count near 2^64", patched(trailer + 8, bigEndianBytes(~quint64(0) / 2 + 2, 8))},
+        {"top object out of range", patched(trailer + 16, bigEndianBytes(4, 8))},
+        {"table inside the header", patched(trailer + 24, bigEndianBytes(4, 8))},
+        {"table past the end", patched(trailer + 24, bigEndianBytes(~quint64(0), 8))},
+        {"offset into the header", patched(table + 1, QByteArray(1, '\x02'))},
+        {"offset into the table", patched(table + 1, QByteArray(1, char(table)))},
+        {"two entries sharing one object", sharedBytes},
+        {"reference out of range", patched(9, QByteArray(1, '\x04'))},
+        {"reference in an array out of range", referring(QByteArray("\xA1\x07", 2))},
+        {"array longer than the file", referring(QByteArray("\xAF\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10))},
+        {"string longer than the file", patched(11, QByteArray(1, '\x5E'))},
+        {"count marker that is no integer", patched(11, QByteArray("\x5F\x50", 2))},
+        {"unknown marker", patched(11, QByteArray(1, '\x73'))},
+        {"dictionary key that is a number", numberKey.bytes()},
+        {"header only", QByteArray("bplist00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(preScan(c.data));
+        EXPECT_FALSE(fromData(c.data).has_value());
+    }
+}
+
+// Each level costs a stack frame in libplist and in the conversion; a small
+// file must not be able to use them all up.
+TEST(PropertyListTest, NestingBeyondTheCapIsUnreadable) {
+    // A chain of `chain` arrays reached from the top both directly and through
+    // `detour` more arrays: the shared chain is measured on its first visit and
+    // must still count on its second, deeper one.
+    const auto sharedChain = [](int chain, int detour) {
+        BinaryPlist plist(2);
+        const quint64 top = plist.add(QByteArray());
+        const quint64 chainStart = quint64(detour) + 1;
+        plist.replace(top, plist.arrayObject({chainStart, detour > 0 ? 1 : chainStart}));
+        for (int i = 1; i <= detour; ++i)
+            plist.addArray({quint64(i) + 1});
+        for (int i = 0; i + 1 < chain; ++i)
+            plist.addArray({chainStart + quint64(i) + 1});
+        plist.addArray({});
+        return plist.bytes();
+    };
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"binary, 512 levels", test::binaryNestedArrays(kMaximumDepth), true},
+        {"binary, 513 levels", test::binaryNestedArrays(kMaximumDepth + 1), false},
+        {"binary, 100,000 levels", test::binaryNestedArrays(100000), false},
+        {"binary, shared chain at 512 levels", sharedChain(500, 11), true},
+        {"binary, shared chain at 513 levels", sharedChain(500, 12), false},
+        {"XML arrays, 512 levels", test::xmlNested(kMaximumDepth), true},
+        {"XML arrays, 513 levels", test::xmlNested(kMaximumDepth + 1), false},
+        {"XML dictionaries, 512 levels", test::xmlNested(kMaximumDepth, true), true},
+        {"XML dictionaries, 513 levels", test::xmlNested(kMaximumDepth + 1, true), false},
+        {"XML arrays, 100,000 levels", test::xmlNested(100000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preScan(c.data), c.readable);
+        const std::optional<QVariant> value = fromData(c.data);
+        ASSERT_EQ(value.has_value(), c.readable);
+    }
+}
+
+TEST(PropertyListTest, BinaryCyclesAreUnreadable) {
+    BinaryPlist itself;
+    itself.add(QByteArray("\xA1\x00", 2));
+    BinaryPlist loop;
+    loop.addArray({1});
+    loop.addDictionary({2}, {0});
+    loop.addAscii("k");
+    // Shared but acyclic: readable.
+    BinaryPlist diamond;
+    diamond.addArray({1, 2});
+    diamond.addArray({3});
+    diamond.addArray({3});
+    diamond.addArray({});
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"array holding itself", itself.bytes(), false},
+        {"array and dictionary holding each other", loop.bytes(), false},
+        {"two paths to one array", diamond.bytes(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preScan(c.data), c.readable);
+        EXPECT_EQ(fromData(c.data).has_value(), c.readable);
+    }
+}
+
+// The count must follow the parser: markup it skips must not move the count,
+// and markup the scan cannot follow is refused.
+TEST(PropertyListTest, XmlScanCountsOnlyRealArrayAndDictionaryElements) {
+    const auto document = [](const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" +
+               body + "</plist>";
+    };
+    const QByteArray deep = QByteArray("<array>").repeated(kMaximumDepth);
+    const QByteArray deepEnd = QByteArray("</array>").repeated(kMaximumDepth);
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"closes in a comment lower nothing", document("<array><!-- </array> --></array>"), true},
+        {"a comment of closes then one open too many",
+         document("<array><!-- </array></array> -->" + deep + deepEnd + "</array>"), false},
+        {"closes in character data lower nothing",
+         document("<array><string><![CDATA[</array></array>]]></string>" + deep + deepEnd + "</array>"),
+         false},
+        {"closes in a processing instruction lower nothing",
+         document("<array><?x </array></array> ?>" + deep + deepEnd + "</array>"), false},
+        {"empty siblings add no level",
+         document("<array>" + QByteArray("<array/>").repeated(1000) + "<dict /></array>"), true},
+        {"attributes with a '>' inside quotes", document("<array a=\">\"><true/></array>"), true},
+        {"'<' inside a tag", document("<array><true a=\"</array>\"/></array>"), false},
+        {"a close without an open", document("</array>" + deep + "<array>" + deepEnd), false},
+        {"a document type with an internal subset",
+         document("").replace("<!DOCTYPE plist", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]"), false},
+        {"an unterminated comment", document("<array><!-- </array>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preScan(c.data), c.readable) << c.data.left(300).constData();
+    }
+}
+
+// A value deeper than the cap is never written: the XML writer indents one
+// tab per level, so 5,000 levels read from 75 KB would be written as 25 MB.
+TEST(PropertyListTest, ValuesDeeperThanTheCapAreNotWritten) {
+    const auto nested = [](int levels) {
+        QVariant value = QVariantList();
+        for (int i = 1; i < levels; ++i)
+            value =
+                (i % 2) ? QVariant(QVariantMap{{QStringLiteral("k"), value}}) : QVariant(QVariantList{value});
+        return value;
+    };
+    const std::optional<QByteArray> atCap = toXml(nested(kMaximumDepth));
+    ASSERT_TRUE(atCap.has_value());
+    EXPECT_TRUE(fromData(*atCap).has_value());
+    EXPECT_FALSE(normalized(nested(kMaximumDepth + 1)).has_value());
+    EXPECT_FALSE(toXml(nested(kMaximumDepth + 1)).has_value());
+    EXPECT_FALSE(toXml(nested(5000)).has_value());
+    // A string list is an array too.
+    EXPECT_TRUE(normalized(QVariant(QStringList{QStringLiteral("a")}), 1).has_value());
+    EXPECT_FALSE(normalized(QVariant(QStringList{QStringLiteral("a")}), 0).has_value());
 }
 
 } // namespace
