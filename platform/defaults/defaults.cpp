@@ -549,7 +549,7 @@ bool Defaults::replaceDanglingLinkLocked(const QByteArray& bytes, QString* error
     }
     file.setAutoRemove(false);
     syncFolder(m_folder);
-    syslog::write(kSubsystem, kCategory,
+    syslog::write(syslog::programSubsystem, kCategory,
                   QStringLiteral("The defaults file %1 was a link to %2, which does not exist; saved it as a "
                                  "regular file in place of the link.")
                       .arg(m_filePath, target));
