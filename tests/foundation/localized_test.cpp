@@ -276,6 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers given as text are read as numbers.
         FormatCase{"%d %.1f", {QStringLiteral("12"), QStringLiteral("0.25")}, "12 0,2"},
         FormatCase{"%d", {true}, "1"},
+        // Reals beyond the integers are held to them, and NaN is 0.
+        FormatCase{"%lld %lld %lld", {qQNaN(), 1e300, -1e300}, "0 9223372036854775807 -9223372036854775808"},
+        FormatCase{"%lld %lld %d",
+                   {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 3.9},
+                   "9223372036854775807 -9223372036854775808 3"},
+        FormatCase{"%llx|%*d|%c", {1e300, qQNaN(), 7, qQNaN()}, "7fffffffffffffff|7|"},
         // What cannot be converted stays as written.
         FormatCase{"%@ and %@", {QStringLiteral("one")}, "one and %@"}, FormatCase{"%3$@", {1}, "%3$@"},
         FormatCase{"%0$d", {1}, "%0$d"}, FormatCase{"%k %n", {1, 2}, "%k %n"}, FormatCase{"50%", {1}, "50%"},
