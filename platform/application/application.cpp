@@ -6,6 +6,7 @@
 #include "platform/application/termination_signals.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/surface/outside_surface.h"
+#include "platform/syslog/redaction.h"
 #include "platform/syslog/system_log.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ void logOpenedUrls(const QStringList& urls) {
 } // namespace
 
 QString openUrlLogMessage(const QString& url) {
-    return QStringLiteral("Open URL: ") + url;
+    // URLs from other programs may carry keys and passwords.
+    return QStringLiteral("Open URL: ") + redactedUrlText(url);
 }
 
 // --- Application ---------------------------------------------------------------

@@ -25,7 +25,8 @@ inline constexpr QLatin1String kLogCategory{"application"};
 // How long a second `kestrup` waits for the running instance to answer.
 inline constexpr int kHandOverTimeoutMs = 5000;
 
-// The message the default open-URLs handler logs for one URL.
+// The message the default open-URLs handler logs for one URL, its secrets
+// redacted.
 QString openUrlLogMessage(const QString& url);
 
 // The context of a call from the bus belongs to the object, not to its
