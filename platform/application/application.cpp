@@ -15,7 +15,9 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kestrup {
 
@@ -153,7 +155,21 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
-    QApplication qtApplication(argc, argv);
+    // Qt takes its own options out of the arguments wherever they stand, so
+    // it only sees those before "--": a file named "-reverse" given after it
+    // stays a file.
+    int optionsEnd = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            optionsEnd = i;
+            break;
+        }
+    }
+    int qtArgc = optionsEnd; // QApplication keeps a reference and changes it
+    std::vector<char*> qtArgv(argv, argv + optionsEnd);
+    qtArgv.push_back(nullptr);
+
+    QApplication qtApplication(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Kestrup"));
     QApplication::setApplicationVersion(QLatin1String(KESTRUP_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(surface::kDesktopFileId));
@@ -161,7 +177,8 @@ int runApplication(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Parsed again: QApplication has taken out the options that are Qt's.
-    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
+    const CommandLine commandLine =
+        parseCommandLine(QCoreApplication::arguments().mid(1) + rawArguments.mid(optionsEnd - 1));
     if (!commandLine.error.isEmpty()) {
         printTo(stderr, QStringLiteral("kestrup: %1\nTry 'kestrup --help'.\n").arg(commandLine.error));
         return 2;

@@ -171,6 +171,18 @@ TEST_F(KestrupE2E, SecondStartWithoutArgumentsActivatesAndReturns) {
     EXPECT_TRUE(openedUrls(first).isEmpty());
 }
 
+TEST_F(KestrupE2E, ArgumentsAfterTheEndOfOptionsNeverReachQt) {
+    // Qt takes "-reverse" before "--" as its own option; after it, it is a
+    // file name like any other.
+    QProcess* instance = start({QStringLiteral("-reverse"), QStringLiteral("--"), QStringLiteral("-reverse"),
+                                QStringLiteral("-platform"), QStringLiteral("kestrup:///x")});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    ASSERT_TRUE(test::waitUntil([&]() { return openedUrls(instance).size() >= 3; }, 5))
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(openedUrls(instance), QStringList({QStringLiteral("-reverse"), QStringLiteral("-platform"),
+                                                 QStringLiteral("kestrup:///x")}));
+}
+
 TEST_F(KestrupE2E, ColdStartDeliversItsOwnUrlToItself) {
     QProcess* instance = start({QStringLiteral("kestrup:///x")});
     ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
