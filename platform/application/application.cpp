@@ -2,6 +2,7 @@
 
 #include "platform/application/application_adaptor.h"
 #include "platform/application/command_line.h"
+#include "platform/application/session_bus_probe.h"
 #include "platform/application/single_instance.h"
 #include "platform/application/termination_signals.h"
 #include "platform/dispatch/dispatch.h"
@@ -138,7 +139,7 @@ QString handOverFailure(const instance::HandOverResult& result) {
 
 } // namespace
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
     termination::installHandlers();
 
     // --version and --help need neither a display nor the bus.
@@ -187,9 +188,21 @@ int runApplication(int argc, char** argv) {
 
     Application application;
     termination::connectToQuit(&qtApplication);
-    termination::setQuitThroughEventLoop(true);
+    // Until the main loop runs, nothing has started that needs an orderly
+    // end, and nothing would read the signal: it ends the process at once.
+    const dispatch::WorkItem loopRunning =
+        dispatch::runSoon([]() { termination::setQuitThroughEventLoop(true); });
     dispatch::WorkItem launching;
 
+    // Qt's connection to the session bus waits without a limit for a bus that
+    // never answers, so the bus is asked first in a way that gives up.
+    const instance::SessionBusProbe probe = instance::probeSessionBus(sessionBusTimeoutMs);
+    if (probe.status == instance::SessionBusProbe::Status::noAnswer ||
+        probe.status == instance::SessionBusProbe::Status::unreachable) {
+        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(probe.error));
+        launching = launch(application, urls);
+        return qtApplication.exec();
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         log(QStringLiteral("No session bus (%1): running as a lone instance").arg(bus.lastError().message()));
@@ -241,18 +254,14 @@ int runApplication(int argc, char** argv) {
             return qtApplication.exec();
         }
 
-        // Another instance runs: this process only hands over, so a signal
-        // may end it at once.
-        termination::setQuitThroughEventLoop(false);
+        // Another instance runs: this process only hands over.
         const int timeout = int(qMax<qint64>(1, deadline.remainingTime()));
         const instance::HandOverResult result = instance::handOver(bus, urls, timeout);
         if (result.status == instance::HandOverResult::Status::delivered)
             return 0;
         // The owner quit in between: try to become the instance.
-        if (result.status == instance::HandOverResult::Status::noInstance && !deadline.hasExpired()) {
-            termination::setQuitThroughEventLoop(true);
+        if (result.status == instance::HandOverResult::Status::noInstance && !deadline.hasExpired())
             continue;
-        }
         printTo(stderr, handOverFailure(result));
         return 1;
     }

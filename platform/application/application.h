@@ -14,9 +14,13 @@
 
 namespace kestrup {
 
+// How long start-up waits for the session bus to answer before it runs as a
+// lone instance.
+inline constexpr int kSessionBusTimeoutMs = 5000;
+
 // Runs the program: single-instance hand-over, then the event loop. Returns
 // the process's exit code.
-int runApplication(int argc, char** argv);
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs = kSessionBusTimeoutMs);
 
 // The subsystem and category of the application's lines in the system log.
 inline constexpr QLatin1String kLogSubsystem{"com.wrenfold.Kestrup"};
