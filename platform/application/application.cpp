@@ -177,7 +177,8 @@ int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
     // A menu-bar program: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Parsed again: QApplication has taken out the options that are Qt's.
+    // Parsed again: QApplication has taken out the options that are Qt's;
+    // "--" and what follows it join as they were given.
     const CommandLine commandLine =
         parseCommandLine(QCoreApplication::arguments().mid(1) + rawArguments.mid(optionsEnd - 1));
     if (!commandLine.error.isEmpty()) {
