@@ -85,7 +85,10 @@ TEST_F(SessionBusProbeTest, BusThatDoesNotFinishTheGreetingIsGivenUpAtTheDeadlin
         const QString path = socketPath();
         QFile::remove(path);
         const ScriptedBus bus(path, c.reply, c.hangUp);
-        const instance::SessionBusProbe probe = instance::probeBusAddress(addressOf(path), 300);
+        // Where the bus does answer, the probe ends with its answer, long
+        // before this deadline.
+        const int timeoutMs = c.expected == Status::noAnswer ? 300 : 10000;
+        const instance::SessionBusProbe probe = instance::probeBusAddress(addressOf(path), timeoutMs);
         EXPECT_EQ(probe.status, c.expected) << c.name << ": " << probe.error.toStdString();
         if (c.expected == Status::noAnswer) {
             EXPECT_TRUE(probe.error.startsWith(QLatin1String("no answer within 0.3 seconds"))) << c.name;
