@@ -1,5 +1,7 @@
 #include "app/foundation/string_format.h"
 
+#include "platform/defaults/number_conversion.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QMetaType>
@@ -74,7 +76,7 @@ bool isFloating(const QVariant& value) {
 
 qlonglong signedValue(const QVariant& value) {
     if (isFloating(value))
-        return qlonglong(value.toDouble());
+        return doubleToInteger(value.toDouble());
     if (value.metaType().id() == QMetaType::QString || value.metaType().id() == QMetaType::QByteArray)
         return value.toString().trimmed().toLongLong();
     if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::ULong)

@@ -2,10 +2,12 @@
 
 #include "platform/application/application_adaptor.h"
 #include "platform/application/command_line.h"
+#include "platform/application/session_bus_probe.h"
 #include "platform/application/single_instance.h"
 #include "platform/application/termination_signals.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/surface/outside_surface.h"
+#include "platform/syslog/redaction.h"
 #include "platform/syslog/system_log.h"
 
 #include <QApplication>
@@ -14,7 +16,9 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kestrup {
 
@@ -39,7 +43,8 @@ void logOpenedUrls(const QStringList& urls) {
 } // namespace
 
 QString openUrlLogMessage(const QString& url) {
-    return QStringLiteral("Open URL: ") + url;
+    // URLs from other programs may carry keys and passwords.
+    return QStringLiteral("Open URL: ") + redactedUrlText(url);
 }
 
 // --- Application ---------------------------------------------------------------
@@ -134,7 +139,7 @@ QString handOverFailure(const instance::HandOverResult& result) {
 
 } // namespace
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
     termination::installHandlers();
 
     // --version and --help need neither a display nor the bus.
@@ -151,15 +156,31 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
-    QApplication qtApplication(argc, argv);
+    // Qt takes its own options out of the arguments wherever they stand, so
+    // it only sees those before "--": a file named "-reverse" given after it
+    // stays a file.
+    int optionsEnd = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            optionsEnd = i;
+            break;
+        }
+    }
+    int qtArgc = optionsEnd; // QApplication keeps a reference and changes it
+    std::vector<char*> qtArgv(argv, argv + optionsEnd);
+    qtArgv.push_back(nullptr);
+
+    QApplication qtApplication(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Kestrup"));
     QApplication::setApplicationVersion(QLatin1String(KESTRUP_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(surface::kDesktopFileId));
     // A menu-bar program: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Parsed again: QApplication has taken out the options that are Qt's.
-    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
+    // Parsed again: QApplication has taken out the options that are Qt's;
+    // "--" and what follows it join as they were given.
+    const CommandLine commandLine =
+        parseCommandLine(QCoreApplication::arguments().mid(1) + rawArguments.mid(optionsEnd - 1));
     if (!commandLine.error.isEmpty()) {
         printTo(stderr, QStringLiteral("kestrup: %1\nTry 'kestrup --help'.\n").arg(commandLine.error));
         return 2;
@@ -168,9 +189,21 @@ int runApplication(int argc, char** argv) {
 
     Application application;
     termination::connectToQuit(&qtApplication);
-    termination::setQuitThroughEventLoop(true);
+    // Until the main loop runs, nothing has started that needs an orderly
+    // end, and nothing would read the signal: it ends the process at once.
+    const dispatch::WorkItem loopRunning =
+        dispatch::runSoon([]() { termination::setQuitThroughEventLoop(true); });
     dispatch::WorkItem launching;
 
+    // Qt's connection to the session bus waits without a limit for a bus that
+    // never answers, so the bus is asked first in a way that gives up.
+    const instance::SessionBusProbe probe = instance::probeSessionBus(sessionBusTimeoutMs);
+    if (probe.status == instance::SessionBusProbe::Status::noAnswer ||
+        probe.status == instance::SessionBusProbe::Status::unreachable) {
+        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(probe.error));
+        launching = launch(application, urls);
+        return qtApplication.exec();
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         log(QStringLiteral("No session bus (%1): running as a lone instance").arg(bus.lastError().message()));
@@ -222,18 +255,14 @@ int runApplication(int argc, char** argv) {
             return qtApplication.exec();
         }
 
-        // Another instance runs: this process only hands over, so a signal
-        // may end it at once.
-        termination::setQuitThroughEventLoop(false);
+        // Another instance runs: this process only hands over.
         const int timeout = int(qMax<qint64>(1, deadline.remainingTime()));
         const instance::HandOverResult result = instance::handOver(bus, urls, timeout);
         if (result.status == instance::HandOverResult::Status::delivered)
             return 0;
         // The owner quit in between: try to become the instance.
-        if (result.status == instance::HandOverResult::Status::noInstance && !deadline.hasExpired()) {
-            termination::setQuitThroughEventLoop(true);
+        if (result.status == instance::HandOverResult::Status::noInstance && !deadline.hasExpired())
             continue;
-        }
         printTo(stderr, handOverFailure(result));
         return 1;
     }

@@ -14,9 +14,13 @@
 
 namespace kestrup {
 
+// How long start-up waits for the session bus to answer before it runs as a
+// lone instance.
+inline constexpr int kSessionBusTimeoutMs = 5000;
+
 // Runs the program: single-instance hand-over, then the event loop. Returns
 // the process's exit code.
-int runApplication(int argc, char** argv);
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs = kSessionBusTimeoutMs);
 
 // The category of the application's lines in the system log.
 inline constexpr QLatin1String kLogCategory{"application"};
@@ -24,7 +28,8 @@ inline constexpr QLatin1String kLogCategory{"application"};
 // How long a second `kestrup` waits for the running instance to answer.
 inline constexpr int kHandOverTimeoutMs = 5000;
 
-// The message the default open-URLs handler logs for one URL.
+// The message the default open-URLs handler logs for one URL, its secrets
+// redacted.
 QString openUrlLogMessage(const QString& url);
 
 // The context of a call from the bus belongs to the object, not to its

@@ -11,12 +11,12 @@ namespace kestrup::termination {
 
 // Installs the handlers. Until setQuitThroughEventLoop(true), a termination
 // signal ends the process at once, as the default action would: nothing is
-// running yet that needs an orderly end.
+// running yet that needs an orderly end, and a start-up step that waits (for
+// the bus, for the running instance) must not make the signal wait too.
 void installHandlers();
 
-// True while the process is (or is becoming) the running instance: signals
-// then go through the event loop. Switching back to false ends the process at
-// once if a signal arrived in between.
+// Set once the event loop runs: signals then go through it. Switching back to
+// false ends the process at once if a signal arrived in between.
 void setQuitThroughEventLoop(bool enabled);
 
 // Watches the pipe on the given application's event loop; each signal makes

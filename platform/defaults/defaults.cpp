@@ -1,5 +1,6 @@
 #include "platform/defaults/defaults.h"
 
+#include "platform/defaults/number_conversion.h"
 #include "platform/defaults/property_list.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
@@ -138,17 +139,6 @@ std::optional<bool> boolWord(const QString& text) {
         text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
     return std::nullopt;
-}
-
-qint64 doubleToInteger(double d) {
-    if (std::isnan(d))
-        return 0;
-    // 2^63 is exactly representable; anything at or beyond it is out of range.
-    if (d >= 9223372036854775808.0)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d);
 }
 
 // A rename is durable only once its folder is on disk too.

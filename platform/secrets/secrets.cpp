@@ -10,20 +10,29 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQueue>
+#include <QStringList>
 #include <QThread>
 
 #include <qt6keychain/keychain.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace kestrup {
 
 namespace {
 
-constexpr auto kSecretServiceName = "org.freedesktop.secrets";
+// The names under which a password store qtkeychain can use answers: the
+// Secret Service, or KWallet where Plasma runs it without the Secret Service.
+constexpr const char* kPasswordStoreNames[] = {"org.freedesktop.secrets", "org.kde.kwalletd6",
+                                               "org.kde.kwalletd5"};
 // A negative availability answer is kept this long before the bus is asked again.
 constexpr double kNegativeProbeLifetime = 5.0;
+// After a job that did not answer in time, the Secret Service is taken to be
+// hung for this long: calls fail at once instead of each waiting out its own
+// time-out on the caller's thread.
+constexpr double kUnresponsiveLifetime = 30.0;
 
 // What this process knows about items: a secret, or "no such item". Shared
 // with the worker, which fills it in when a job ends, even after its caller
@@ -199,9 +208,26 @@ struct Secrets::Impl {
     bool probed = false;
     double lastProbe = 0;
 
+    QMutex responsivenessMutex;
+    std::optional<double> unresponsiveUntil; // uptime
+
+    bool isUnresponsive() {
+        QMutexLocker lock(&responsivenessMutex);
+        if (unresponsiveUntil && dispatch::uptime() >= *unresponsiveUntil)
+            unresponsiveUntil.reset();
+        return unresponsiveUntil.has_value();
+    }
+
+    void markUnresponsive() {
+        QMutexLocker lock(&responsivenessMutex);
+        unresponsiveUntil = dispatch::uptime() + kUnresponsiveLifetime;
+    }
+
     // Runs one job and waits for it; the cache is updated by the worker.
     Lookup run(Request::Kind kind, const QString& service, const QString& account,
                const QString& secret = {}) {
+        if (isUnresponsive())
+            return {Status::failed, {}};
         auto request = std::make_shared<Request>();
         request->kind = kind;
         request->service = service;
@@ -211,8 +237,10 @@ struct Secrets::Impl {
         request->external = std::make_unique<dispatch::ExternalWork>();
         if (!Worker::instance()->submit(request))
             return {Status::failed, {}};
-        if (!request->done.wait(options.timeoutSeconds))
+        if (!request->done.wait(options.timeoutSeconds)) {
+            markUnresponsive();
             return {Status::failed, {}};
+        }
         return {request->status, request->result};
     }
 
@@ -300,12 +328,16 @@ bool Secrets::probeSessionBus(double timeoutSeconds) {
                                             : QDBusConnection::connectToBus(address, connectionName);
     bool owned = false;
     if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
+        // One question for all the names, so a slow bus costs one time-out.
+        const QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-        call << QString::fromLatin1(kSecretServiceName);
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
         const QDBusMessage reply = bus.call(call, QDBus::Block, static_cast<int>(timeoutSeconds * 1000));
-        owned = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            const QStringList names = reply.arguments().value(0).toStringList();
+            for (const char* name : kPasswordStoreNames)
+                owned = owned || names.contains(QLatin1String(name));
+        }
     }
     if (!address.isEmpty())
         QDBusConnection::disconnectFromBus(connectionName);

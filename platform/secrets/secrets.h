@@ -9,6 +9,9 @@
 // thread: the Secret Service jobs run on a worker thread of their own, and the
 // caller waits for the answer at most a short time-out. Jobs run one at a time
 // in the order they were asked for, so writes to one account land in order.
+// Once a job has not answered in time, the Secret Service counts as hung for
+// 30 seconds (on the platform clock): jobs asked for meanwhile fail at once
+// without being started.
 // What was read is kept for the rest of the process, so repeated questions
 // (menus ask whether a password exists each time they are built) cost nothing.
 
@@ -39,7 +42,7 @@ public:
         // How long a caller waits for one answer of the Secret Service.
         double timeoutSeconds = 2.0;
         // Whether a Secret Service is reachable; the default asks the session
-        // bus whether "org.freedesktop.secrets" has an owner.
+        // bus (see probeSessionBus).
         std::function<bool()> availabilityProbe;
     };
 
@@ -67,7 +70,9 @@ public:
 
     // The default availability test: the session bus named by
     // DBUS_SESSION_BUS_ADDRESS at the time of the call (the default session
-    // bus when unset) has an owner of "org.freedesktop.secrets".
+    // bus when unset) has an owner of "org.freedesktop.secrets", or of the
+    // KWallet daemon ("org.kde.kwalletd6", "org.kde.kwalletd5") that
+    // qtkeychain uses on Plasma without a Secret Service.
     static bool probeSessionBus(double timeoutSeconds);
 
 private:

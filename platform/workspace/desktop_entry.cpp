@@ -47,31 +47,31 @@ bool isSeparator(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-QStringList localPaths(const QList<QUrl>& urls) {
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+// The items of one program start in the two forms the field codes give,
+// built once per start: an Exec line may hold many codes.
+struct ExpansionItems {
+    QStringList paths; // the local files, as paths
+    QStringList uris;  // every item, as encoded URL text
+
+    explicit ExpansionItems(const QList<QUrl>& urls) {
+        uris.reserve(urls.size());
+        for (const QUrl& url : urls) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+            uris.append(QString::fromUtf8(url.toEncoded()));
+        }
     }
-    return paths;
-}
+};
 
-QStringList uriTexts(const QList<QUrl>& urls) {
-    QStringList texts;
-    for (const QUrl& url : urls)
-        texts.append(QString::fromUtf8(url.toEncoded()));
-    return texts;
-}
-
-// One Exec argument with its field codes replaced for `urls`. The argument is
-// dropped (none) when it consisted of field codes that gave nothing.
-void expandArgument(const QString& argument, const QList<QUrl>& urls, QStringList& out) {
+// One Exec argument with its field codes replaced for the items. The argument
+// is dropped (none) when it consisted of field codes that gave nothing.
+void expandArgument(const QString& argument, const ExpansionItems& items, QStringList& out) {
     if (argument == QLatin1String("%F")) {
-        out.append(localPaths(urls));
+        out.append(items.paths);
         return;
     }
     if (argument == QLatin1String("%U")) {
-        out.append(uriTexts(urls));
+        out.append(items.uris);
         return;
     }
     QString result;
@@ -93,12 +93,11 @@ void expandArgument(const QString& argument, const QList<QUrl>& urls, QStringLis
         }
         hadFieldCode = true;
         if (code == QLatin1Char('f')) {
-            const QStringList paths = localPaths(urls);
-            if (!paths.isEmpty())
-                result.append(paths.constFirst());
+            if (!items.paths.isEmpty())
+                result.append(items.paths.constFirst());
         } else if (code == QLatin1Char('u')) {
-            if (!urls.isEmpty())
-                result.append(QString::fromUtf8(urls.constFirst().toEncoded()));
+            if (!items.uris.isEmpty())
+                result.append(items.uris.constFirst());
         }
         // %F and %U inside a longer argument, and every other code, give nothing.
     }
@@ -250,7 +249,8 @@ std::optional<QList<QStringList>> desktopEntryCommandLines(const QString& exec, 
         starts.append(urls);
 
     QList<QStringList> commandLines;
-    for (const QList<QUrl>& items : starts) {
+    for (const QList<QUrl>& startUrls : starts) {
+        const ExpansionItems items(startUrls);
         QStringList commandLine;
         for (const QString& argument : *arguments)
             expandArgument(argument, items, commandLine);

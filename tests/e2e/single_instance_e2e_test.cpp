@@ -10,6 +10,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QUrl>
 
@@ -62,10 +65,10 @@ protected:
         KestrupTest::TearDown();
     }
 
-    // Starts kestrup in the test's HOME, with the test's environment changed
-    // by `set` and `unset`.
+    // Starts kestrup (or `program`) in the test's HOME, with the test's
+    // environment changed by `set` and `unset`.
     QProcess* start(const QStringList& arguments, const QHash<QString, QString>& set = {},
-                    const QStringList& unset = {}) {
+                    const QStringList& unset = {}, const QString& program = test::kestrupBinary()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (auto it = set.begin(); it != set.end(); ++it)
             environment.insert(it.key(), it.value());
@@ -74,7 +77,7 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(home());
-        process->start(test::kestrupBinary(), arguments);
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(5000)) << process->errorString().toStdString();
         m_processes.push_back(std::move(process));
         return m_processes.back().get();
@@ -171,6 +174,18 @@ TEST_F(KestrupE2E, SecondStartWithoutArgumentsActivatesAndReturns) {
     EXPECT_TRUE(openedUrls(first).isEmpty());
 }
 
+TEST_F(KestrupE2E, ArgumentsAfterTheEndOfOptionsNeverReachQt) {
+    // Qt takes "-reverse" before "--" as its own option; after it, it is a
+    // file name like any other.
+    QProcess* instance = start({QStringLiteral("-reverse"), QStringLiteral("--"), QStringLiteral("-reverse"),
+                                QStringLiteral("-platform"), QStringLiteral("kestrup:///x")});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    ASSERT_TRUE(test::waitUntil([&]() { return openedUrls(instance).size() >= 3; }, 5))
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(openedUrls(instance), QStringList({QStringLiteral("-reverse"), QStringLiteral("-platform"),
+                                                 QStringLiteral("kestrup:///x")}));
+}
+
 TEST_F(KestrupE2E, ColdStartDeliversItsOwnUrlToItself) {
     QProcess* instance = start({QStringLiteral("kestrup:///x")});
     ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
@@ -183,8 +198,12 @@ TEST_F(KestrupE2E, ColdStartDeliversItsOwnUrlToItself) {
 class KestrupSignalE2E : public KestrupE2E, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
-    QProcess* instance = start({});
+    QProcess* instance = start({QStringLiteral("kestrup:///launched")});
     ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    // Its own URL arrives once the main loop runs; before that a signal ends
+    // the process at once.
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 5))
+        << errorOutput(instance).toStdString();
     expectEndsNormallyOn(instance, GetParam());
 }
 
@@ -257,6 +276,58 @@ INSTANTIATE_TEST_SUITE_P(Bus, KestrupNoBusE2E, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Unreachable" : "Unset");
                          });
+
+// A session bus that takes connections and never answers.
+class SilentBus {
+public:
+    explicit SilentBus(const QString& path) {
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this]() {
+            while (QLocalSocket* client = m_server.nextPendingConnection())
+                QObject::connect(client, &QLocalSocket::readyRead,
+                                 [this, client]() { m_heard += client->readAll(); });
+        });
+        EXPECT_TRUE(m_server.listen(path)) << m_server.errorString().toStdString();
+    }
+    QString address() const {
+        return QStringLiteral("unix:path=") +
+               QString::fromLatin1(QFile::encodeName(m_server.fullServerName()).toPercentEncoding("/"));
+    }
+    // A client has begun to authenticate and now waits for the answer.
+    bool isAsked() const { return m_heard.contains("AUTH"); }
+
+private:
+    QLocalServer m_server;
+    QByteArray m_heard;
+};
+
+TEST_F(KestrupE2E, TerminationSignalWhileTheBusDoesNotAnswerEndsTheStartAtOnce) {
+    SilentBus bus(makePath(QStringLiteral("silent bus/socket")));
+    QProcess* process = start({QStringLiteral("kestrup:///x")},
+                              {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address()}});
+    ASSERT_TRUE(test::waitUntil([&]() { return bus.isAsked(); }, 10)) << errorOutput(process).toStdString();
+    ASSERT_EQ(::kill(pid_t(process->processId()), SIGTERM), 0);
+    // Well within the wait for the bus: the signal, not the time-out, ended it.
+    ASSERT_TRUE(waitForExit(process, 2)) << "still running after SIGTERM";
+    EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process->exitCode(), SIGTERM);
+    EXPECT_TRUE(openedUrls(process).isEmpty());
+}
+
+TEST_F(KestrupE2E, BusThatDoesNotAnswerIsGivenUpForALoneInstance) {
+    SilentBus bus(makePath(QStringLiteral("silent bus/socket")));
+    QProcess* instance =
+        start({QStringLiteral("kestrup:///x")}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address()}},
+              {}, QStringLiteral(KESTRUP_SHORT_BUS_WAIT_PATH));
+    ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 10))
+        << errorOutput(instance).toStdString();
+    EXPECT_TRUE(bus.isAsked());
+    EXPECT_EQ(openedUrls(instance), QStringList({QStringLiteral("kestrup:///x")}));
+    EXPECT_EQ(errorOutput(instance).count(QLatin1String("No session bus (no answer within 0.3 seconds")), 1)
+        << errorOutput(instance).toStdString();
+    EXPECT_EQ(ownerPid(), 0);
+    // The main loop runs now: signals end the program in order.
+    expectEndsNormallyOn(instance, SIGTERM);
+}
 
 class KestrupSilentOwnerE2E : public KestrupE2E, public ::testing::WithParamInterface<bool> {};
 

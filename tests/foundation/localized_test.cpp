@@ -314,6 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers given as text are read as numbers.
         FormatCase{"NumbersGivenAsText", "%d %.1f", {QStringLiteral("12"), QStringLiteral("0.25")}, "12 0,2"},
         FormatCase{"BoolAsNumber", "%d", {true}, "1"},
+        // Reals beyond the integers are held to them, and NaN is 0.
+        FormatCase{"HugeRealsAndNaNAreHeldToTheIntegers",
+                   "%lld %lld %lld",
+                   {qQNaN(), 1e300, -1e300},
+                   "0 9223372036854775807 -9223372036854775808"},
+        FormatCase{"InfinitiesAreHeldToTheIntegers",
+                   "%lld %lld %d",
+                   {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 3.9},
+                   "9223372036854775807 -9223372036854775808 3"},
+        FormatCase{"HeldRealsInHexWidthsAndCharacters",
+                   "%llx|%*d|%c",
+                   {1e300, qQNaN(), 7, qQNaN()},
+                   "7fffffffffffffff|7|"},
         // What cannot be converted stays as written.
         FormatCase{"MissingArgument", "%@ and %@", {QStringLiteral("one")}, "one and %@"},
         FormatCase{"PositionPastTheArguments", "%3$@", {1}, "%3$@"},

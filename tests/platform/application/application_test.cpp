@@ -38,6 +38,15 @@ TEST_F(ApplicationTest, DefaultHandlerLogsEachUrlOnItsOwnLine) {
     EXPECT_EQ(m_lines[1].count(QLatin1Char('\n')), 0);
 }
 
+TEST_F(ApplicationTest, DefaultHandlerLogsNoKeyOrPassword) {
+    Application application;
+    application.openUrls({QStringLiteral("https://ann:hunter2@example.com/v1?api_key=sk-123&q=1")});
+    ASSERT_EQ(m_lines.size(), 1);
+    EXPECT_EQ(m_lines[0], syslog::formatLine(kLogSubsystem, kLogCategory,
+                                             QStringLiteral("Open URL: https://<redacted>@example.com/v1"
+                                                            "?api_key=<redacted>&q=1")));
+}
+
 TEST_F(ApplicationTest, HandlerReceivesUrlsExactlyAndCanBeReset) {
     Application application;
     record(application);

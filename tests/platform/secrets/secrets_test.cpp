@@ -3,7 +3,9 @@
 #include "platform/dispatch/dispatch.h"
 #include "tests/support/kestrup_test.h"
 
+#include <QDBusConnection>
 #include <QFile>
+#include <QProcess>
 #include <QUuid>
 
 #include <atomic>
@@ -77,9 +79,10 @@ TEST_F(SecretsTest, WritesNobodyWaitsForStillLandInOrder) {
     Secrets::Options impatient;
     impatient.timeoutSeconds = 0; // the caller gives up at once; the jobs stay queued
     impatient.availabilityProbe = [] { return true; };
-    Secrets hasty(impatient);
+    // One instance per write: an instance whose call timed out starts no job
+    // for a while.
     for (int i = 1; i <= 12; ++i)
-        hasty.write(svc, "default", QString::number(i));
+        Secrets(impatient).write(svc, "default", QString::number(i));
 
     Secrets reader(patientOptions()); // queued behind the twelve writes
     EXPECT_EQ(reader.read(svc, "default"), QStringLiteral("12"));
@@ -116,6 +119,30 @@ TEST_F(SecretsTest, UnreachableServiceMakesEveryCallFailWithoutWriting) {
     EXPECT_EQ(online.lookup(svc, "default").status, Secrets::Status::notFound);
 }
 
+TEST_F(SecretsTest, AfterATimeOutCallsFailAtOnceForThirtySecondsThenAskAgain) {
+    dispatch::VirtualClock& clock = virtualClock();
+    const QString svc = service();
+    const auto stored = [&svc]() { return Secrets(patientOptions()).read(svc, "default"); };
+    Secrets::Options impatient;
+    impatient.timeoutSeconds = 0; // every job outlasts its caller's wait
+    impatient.availabilityProbe = [] { return true; };
+    Secrets hung(impatient);
+
+    EXPECT_FALSE(hung.write(svc, "default", "1")); // times out; the job still lands
+    EXPECT_FALSE(hung.write(svc, "default", "2"));
+    EXPECT_FALSE(hung.remove(svc, "default"));
+    EXPECT_EQ(hung.lookup(svc, "other").status, Secrets::Status::failed);
+    EXPECT_EQ(stored(), QStringLiteral("1")) << "a call in the hung window reached the Secret Service";
+
+    clock.advance(29.9);
+    EXPECT_FALSE(hung.write(svc, "default", "3"));
+    EXPECT_EQ(stored(), QStringLiteral("1"));
+
+    clock.advance(0.1);
+    EXPECT_FALSE(hung.write(svc, "default", "4")); // asked again, and timed out again
+    EXPECT_EQ(stored(), QStringLiteral("4"));
+}
+
 // Runs without the fixture's skip: it needs no Secret Service at all.
 class SecretsWithoutBusTest : public test::KestrupTest {};
 
@@ -135,6 +162,60 @@ TEST_F(SecretsWithoutBusTest, SessionBusWithoutSecretServiceIsReportedUnavailabl
     EXPECT_EQ(status, Secrets::Status::unavailable);
     EXPECT_FALSE(written);
 }
+
+// Which password stores count is up to the test: a D-Bus daemon of its own,
+// where the test owns the names it wants to see.
+class SecretsOnPrivateBusTest : public test::KestrupTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        test::KestrupTest::SetUp();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:path=") + makePath(QStringLiteral("bus/socket"))});
+        if (!m_daemon.waitForStarted(5000))
+            GTEST_SKIP() << "no dbus-daemon";
+        ASSERT_TRUE(test::waitUntil([this]() { return m_daemon.canReadLine(); }, 10))
+            << "the bus did not start";
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        m_saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+    }
+    void TearDown() override {
+        if (!m_address.isEmpty()) {
+            QDBusConnection::disconnectFromBus(QStringLiteral("password-store"));
+            if (m_saved.isNull())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", m_saved);
+        }
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            m_daemon.waitForFinished(5000);
+        }
+        test::KestrupTest::TearDown();
+    }
+
+    QProcess m_daemon;
+    QString m_address;
+    QByteArray m_saved;
+};
+
+TEST_P(SecretsOnPrivateBusTest, APasswordStoreQtkeychainCanUseCountsAsAvailable) {
+    EXPECT_FALSE(Secrets::probeSessionBus(5)) << "nothing owns a password store's name yet";
+
+    QDBusConnection store = QDBusConnection::connectToBus(m_address, QStringLiteral("password-store"));
+    ASSERT_TRUE(store.isConnected());
+    ASSERT_TRUE(store.registerService(QString::fromLatin1(GetParam())));
+    EXPECT_TRUE(Secrets::probeSessionBus(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SecretsOnPrivateBusTest,
+    ::testing::Values("org.freedesktop.secrets", "org.kde.kwalletd6", "org.kde.kwalletd5"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return std::string(info.index == 0 ? "SecretService" : info.index == 1 ? "KWallet6" : "KWallet5");
+    });
 
 } // namespace
 } // namespace kestrup

@@ -108,6 +108,25 @@ TEST(DesktopEntry, FieldCodesBecomeWholeArguments) {
         EXPECT_EQ(desktopEntryCommandLines(QString::fromUtf8(c.exec), c.urls), c.expected) << c.exec;
 }
 
+TEST(DesktopEntry, ManyFieldCodesWithManyItemsExpandEachCodeFromTheSameItems) {
+    // A web URL first: %f takes the first local file, %u the first item.
+    QList<QUrl> urls{QUrl(QStringLiteral("https://example.com/a b"))};
+    QStringList uris{QStringLiteral("https://example.com/a%20b")};
+    for (int i = 0; i < 1999; ++i) {
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/home/u/f %1.txt").arg(i)));
+        uris.append(QStringLiteral("file:///home/u/f%20%1.txt").arg(i));
+    }
+    QString exec = QStringLiteral("editor %U");
+    QStringList expected{QStringLiteral("editor")};
+    expected.append(uris);
+    for (int i = 0; i < 1000; ++i) {
+        exec += QStringLiteral(" -f%f -u%u");
+        expected.append(QStringLiteral("-f/home/u/f 0.txt"));
+        expected.append(QStringLiteral("-uhttps://example.com/a%20b"));
+    }
+    EXPECT_EQ(desktopEntryCommandLines(exec, urls), QList<QStringList>{expected});
+}
+
 class SystemWorkspaceTest : public test::KestrupTest {
 protected:
     // A program that writes each of its arguments on a line of `out`.
