@@ -42,7 +42,7 @@ TEST_F(ApplicationTest, DefaultHandlerLogsNoKeyOrPassword) {
     Application application;
     application.openUrls({QStringLiteral("https://ann:hunter2@example.com/v1?api_key=sk-123&q=1")});
     ASSERT_EQ(m_lines.size(), 1);
-    EXPECT_EQ(m_lines[0], syslog::formatLine(kLogSubsystem, kLogCategory,
+    EXPECT_EQ(m_lines[0], syslog::formatLine(syslog::programSubsystem, kLogCategory,
                                              QStringLiteral("Open URL: https://<redacted>@example.com/v1"
                                                             "?api_key=<redacted>&q=1")));
 }
