@@ -62,13 +62,13 @@ private:
 
 // Tests that need the Secret Service skip without one, except where the test
 // runner provides it (`make test`): there its absence is a failure.
-#define KESTRUP_REQUIRE_SECRET_SERVICE(available)                                                          \
-    do {                                                                                                   \
-        if (!(available)) {                                                                                \
-            if (qEnvironmentVariableIsSet("KESTRUP_TEST_SECRET_SERVICE"))                                  \
-                FAIL() << "the test session's Secret Service is not reachable";                            \
-            GTEST_SKIP() << "no Secret Service on the session bus";                                        \
-        }                                                                                                  \
+#define KESTRUP_REQUIRE_SECRET_SERVICE(available)                                                            \
+    do {                                                                                                     \
+        if (!(available)) {                                                                                  \
+            if (qEnvironmentVariableIsSet("KESTRUP_TEST_SECRET_SERVICE"))                                    \
+                FAIL() << "the test session's Secret Service is not reachable";                              \
+            GTEST_SKIP() << "no Secret Service on the session bus";                                          \
+        }                                                                                                    \
     } while (false)
 
 // The built kestrup executable.
