@@ -8,6 +8,8 @@
 #include "platform/surface/outside_surface.h"
 #include "platform/syslog/system_log.h"
 
+#include "kestrup_version.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>

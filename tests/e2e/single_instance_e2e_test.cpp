@@ -7,6 +7,8 @@
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
 
+#include "kestrup_version.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
@@ -189,10 +191,10 @@ TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KestrupSignalE2E, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                             return std::string(caseInfo.param == SIGTERM  ? "SIGTERM"
+                                                : caseInfo.param == SIGINT ? "SIGINT"
+                                                                           : "SIGHUP");
                          });
 
 TEST_F(KestrupE2E, BrokenPipeSignalDoesNotEndTheInstance) {
@@ -254,8 +256,8 @@ TEST_P(KestrupNoBusE2E, RunsAsALoneInstanceAndSaysSoOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bus, KestrupNoBusE2E, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Unreachable" : "Unset");
+                         [](const ::testing::TestParamInfo<bool>& caseInfo) {
+                             return std::string(caseInfo.param ? "Unreachable" : "Unset");
                          });
 
 class KestrupSilentOwnerE2E : public KestrupE2E, public ::testing::WithParamInterface<bool> {};
@@ -286,8 +288,8 @@ TEST_P(KestrupSilentOwnerE2E, SecondStartThatCannotReachTheOwnerFailsWithinTheTi
 }
 
 INSTANTIATE_TEST_SUITE_P(Owner, KestrupSilentOwnerE2E, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ObjectDoesNotAnswer" : "NoObject");
+                         [](const ::testing::TestParamInfo<bool>& caseInfo) {
+                             return std::string(caseInfo.param ? "ObjectDoesNotAnswer" : "NoObject");
                          });
 
 class KestrupRelaunchE2E : public KestrupE2E, public ::testing::WithParamInterface<const char*> {};
@@ -322,8 +324,8 @@ TEST_P(KestrupRelaunchE2E, RelaunchedProcessWaitsInLineForTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, KestrupRelaunchE2E, ::testing::Values("--restarted", "--after-crash=SIGSEGV"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.index == 0 ? "Restarted" : "AfterCrash");
+                         [](const ::testing::TestParamInfo<const char*>& caseInfo) {
+                             return std::string(caseInfo.index == 0 ? "Restarted" : "AfterCrash");
                          });
 
 } // namespace

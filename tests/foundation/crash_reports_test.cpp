@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Kestrup-1.crash", "Kestrup-2.crash", "Kestrup-3.crash"},
                                {},
                                60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CrashReportsTest, AtMostTwelveAreExamined) {
     for (int i = 1; i <= 14; ++i)

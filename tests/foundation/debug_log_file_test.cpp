@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                               return bytes;
                           },
                           [](const QByteArray& contents) { return contents.right(debugLogKeepBytes - 1); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(DebugLogFileTest, SmallFileIsAppendedTo) {
     writeAll(debugLogFileURL(), "earlier line\n");
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DebugLogObstacleTest,
                                            ObstacleCase{"HiddenFolderIsAFile", ".Kestrup", nullptr},
                                            ObstacleCase{"LogFileIsAFolder", nullptr,
                                                         ".Kestrup/Logs/kestrup_debugging_for_developer.log"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace
 } // namespace kestrup

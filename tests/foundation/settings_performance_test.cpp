@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"StoredDebugModeMustBeABool", {}, "1", false, QStringLiteral("YES"), false},
                       SwitchCase{"SettingOffEnvironmentOn", false, "1", true, {}, true},
                       SwitchCase{"NothingRequested", {}, nullptr, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(SettingsPerformanceTest, SwitchIsCachedForTwoSeconds) {
     enable();

@@ -184,13 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"no JSON", Kind::shortcut, QString("cmd+space"), false},
         ValueCase{"bytes of JSON", Kind::shortcut, bytes(R"({"carbonKeyCode":49,"carbonModifiers":256})"),
                   false}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) {
-        QString name = kindName(info.param.kind) + QLatin1Char('_') + QString::fromLatin1(info.param.name);
+    [](const ::testing::TestParamInfo<ValueCase>& caseInfo) {
+        QString name =
+            kindName(caseInfo.param.kind) + QLatin1Char('_') + QString::fromLatin1(caseInfo.param.name);
         for (QChar& c : name) {
             if (!c.isLetterOrNumber())
                 c = QLatin1Char('_');
         }
-        return name.toStdString() + "_" + std::to_string(info.index);
+        return name.toStdString() + "_" + std::to_string(caseInfo.index);
     });
 
 TEST(ManagedSettingKinds, jsonDataIsRefusedPastSixteenMebibytesWithoutParsing) {

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"--version", "--restarted"},
                   false}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- argument classification -----------------------------------------------------
 
