@@ -27,15 +27,17 @@ function(kestrup_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# kestrup_library(NAME SOURCES ... DEPS ...): one static library per folder.
-# Headers are included by their path from the repository root
-# ("platform/defaults/defaults.h"); scripts/check-layers checks that each such
-# include names a library the includer links.
+# kestrup_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static
+# library per folder. Headers are included by their path from the repository
+# root ("platform/defaults/defaults.h"); scripts/check-layers checks that each
+# such include names a library the includer links. DEPS are what the library's
+# headers use; PRIVATE_DEPS only its sources, so their headers stay out of the
+# libraries built on it.
 function(kestrup_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
   kestrup_production(${name})
   set_property(GLOBAL APPEND PROPERTY KESTRUP_LIBRARIES ${name})

@@ -64,14 +64,6 @@ QString normalizedFilenameFontWeight(const QString& weight) {
     return QStringLiteral("regular");
 }
 
-QFont::Weight shelfFilenameFontWeight(const QString& weightSetting) {
-    if (weightSetting == QLatin1String("semibold"))
-        return QFont::DemiBold;
-    if (weightSetting == QLatin1String("bold"))
-        return QFont::Bold;
-    return QFont::Normal;
-}
-
 QString normalizedTextDropFormat(const std::optional<QString>& format) {
     if (format && textDropFormatValues().contains(*format))
         return *format;
