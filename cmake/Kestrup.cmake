@@ -1,10 +1,19 @@
 # Shared build helpers.
 
 function(kestrup_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wold-style-cast -Wconversion -Wnon-virtual-dtor)
   if(KESTRUP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The program's own code (libraries, the executable, the sender programs) never
+# converts between C strings and QString, QByteArray or QUrl implicitly, so
+# every such conversion names its encoding. Private, so that the tests, which
+# compare against many literals, keep the conversions.
+function(kestrup_production target)
+  kestrup_warnings(${target})
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
 # Adds every sub-folder of DIR that has a CMakeLists.txt.
@@ -18,16 +27,19 @@ function(kestrup_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# kestrup_library(NAME SOURCES ... DEPS ...): one static library per folder.
-# Headers are included by their path from the repository root
-# ("platform/defaults/defaults.h").
+# kestrup_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static
+# library per folder. Headers are included by their path from the repository
+# root ("platform/defaults/defaults.h"); scripts/check-layers checks that each
+# such include names a library the includer links. DEPS are what the library's
+# headers use; PRIVATE_DEPS only its sources, so their headers stay out of the
+# libraries built on it.
 function(kestrup_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS KESTRUP_VERSION="${PROJECT_VERSION}")
-  kestrup_warnings(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+  kestrup_production(${name})
   set_property(GLOBAL APPEND PROPERTY KESTRUP_LIBRARIES ${name})
 endfunction()
 

@@ -20,15 +20,14 @@ namespace detail {
 inline QVariant localizedArgument(const char* text) {
     return QString::fromUtf8(text);
 }
-template <typename T>
-QVariant localizedArgument(T&& value) {
+template <typename T> QVariant localizedArgument(T&& value) {
     return QVariant::fromValue(std::forward<T>(value));
 }
 } // namespace detail
 
 template <typename First, typename... Rest>
-    requires(!std::is_same_v<std::decay_t<First>, QVariantList>)
-QString localized(const QString& key, First&& first, Rest&&... rest) {
+requires(!std::is_same_v<std::decay_t<First>, QVariantList>) QString
+    localized(const QString& key, First&& first, Rest&&... rest) {
     return localized(key, QVariantList{detail::localizedArgument(std::forward<First>(first)),
                                        detail::localizedArgument(std::forward<Rest>(rest))...});
 }

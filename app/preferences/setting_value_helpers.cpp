@@ -71,14 +71,6 @@ QString normalizedFilenameFontWeight(const QString& weight) {
     return acceptedOrDefault(weight, SettingId::shelfFilenameFontWeightPref);
 }
 
-QFont::Weight shelfFilenameFontWeight(const QString& weightSetting) {
-    if (weightSetting == QLatin1String("semibold"))
-        return QFont::DemiBold;
-    if (weightSetting == QLatin1String("bold"))
-        return QFont::Bold;
-    return QFont::Normal;
-}
-
 // The Files shelf's and the drop shelves' keys share their values and defaults.
 QString normalizedTextDropFormat(const std::optional<QString>& format) {
     return acceptedOrDefault(format, SettingId::filesShelfTextDropFormatPref);

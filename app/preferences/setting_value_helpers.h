@@ -11,7 +11,6 @@
 #include "app/preferences/setting_normalizers.h"
 #include "app/preferences/settings_profile.h"
 
-#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -41,9 +40,7 @@ inline constexpr double minimumAnimationDuration = 0.04;
 QString normalizedAnimationSpeed(const std::optional<QString>& speed);
 // "semibold" or "bold" kept; anything else gives "regular".
 QString normalizedFilenameFontWeight(const QString& weight);
-// The font weight for item names: "semibold" and "bold" their weights, anything
-// else the regular weight.
-QFont::Weight shelfFilenameFontWeight(const QString& weightSetting);
+// Its QFont weight is shelfFilenameFontWeight (gui/shelf_theme.h).
 // "txt", "md", "rtf" or "textClipping" kept; anything else, or none, gives
 // "textClipping".
 QString normalizedTextDropFormat(const std::optional<QString>& format);

@@ -10,6 +10,8 @@
 #include "platform/syslog/redaction.h"
 #include "platform/syslog/system_log.h"
 
+#include "kestrup_version.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>

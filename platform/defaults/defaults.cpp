@@ -618,7 +618,7 @@ void Defaults::scheduleSave() {
     m_saveScheduled = true;
     m_saveItem = dispatch::runSoon([this] {
         {
-            QMutexLocker lock(&m_mutex);
+            QMutexLocker runLock(&m_mutex);
             m_saveScheduled = false;
         }
         save(false);

@@ -47,8 +47,12 @@ public:
 };
 
 const Clock& clock();
-inline double now() { return clock().now(); }
-inline double uptime() { return clock().uptime(); }
+inline double now() {
+    return clock().now();
+}
+inline double uptime() {
+    return clock().uptime();
+}
 
 // --- main queue -------------------------------------------------------------
 // Blocks run on the thread of the Qt application (the main thread), in the
@@ -79,8 +83,7 @@ public:
     QString label() const;
     void async(Block block);
     // Runs `work` on the queue, then `done` with its result on the main queue.
-    template <typename T>
-    void async(std::function<T()> work, std::function<void(T)> done) {
+    template <typename T> void async(std::function<T()> work, std::function<void(T)> done) {
         async([work = std::move(work), done = std::move(done)]() mutable {
             auto result = std::make_shared<T>(work());
             runSoon([done = std::move(done), result]() { done(std::move(*result)); });

@@ -1,6 +1,7 @@
 #include "app/preferences/note_opening.h"
 
 #include "app/preferences/colour_tests.h"
+#include "app/preferences/gui/shelf_theme.h"
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_workspace.h"

@@ -1,5 +1,6 @@
 #include "app/preferences/setting_value_helpers.h"
 
+#include "app/preferences/gui/shelf_theme.h"
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"

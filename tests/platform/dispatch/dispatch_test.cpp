@@ -76,7 +76,7 @@ private:
 };
 
 TEST_F(DispatchTest, RealClockCountsFromTheReferenceDate) {
-    const double sinceEpoch = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const double sinceEpoch = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     EXPECT_NEAR(now(), sinceEpoch - 978307200.0, 2.0);
     const double before = uptime();
     EXPECT_GE(uptime(), before);
