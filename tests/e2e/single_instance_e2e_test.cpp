@@ -1,6 +1,7 @@
 // The built kestrup on the private session bus: one instance, hand-over of
 // URLs and files from a second start, cold starts, signals and relaunching.
 
+#include "kestrup_version.h"
 #include "platform/application/application.h"
 #include "platform/dispatch/dispatch.h" // completes the fixture's clock type
 #include "platform/surface/outside_surface.h"
@@ -208,10 +209,10 @@ TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KestrupSignalE2E, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "Sigterm"
-                                                : info.param == SIGINT ? "Sigint"
-                                                                       : "Sighup");
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                             return std::string(caseInfo.param == SIGTERM  ? "Sigterm"
+                                                : caseInfo.param == SIGINT ? "Sigint"
+                                                                           : "Sighup");
                          });
 
 TEST_F(KestrupE2E, BrokenPipeSignalDoesNotEndTheInstance) {
@@ -273,8 +274,8 @@ TEST_P(KestrupNoBusE2E, RunsAsALoneInstanceAndSaysSoOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bus, KestrupNoBusE2E, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Unreachable" : "Unset");
+                         [](const ::testing::TestParamInfo<bool>& caseInfo) {
+                             return std::string(caseInfo.param ? "Unreachable" : "Unset");
                          });
 
 // A session bus that takes connections and never answers.
@@ -357,8 +358,8 @@ TEST_P(KestrupSilentOwnerE2E, SecondStartThatCannotReachTheOwnerFailsWithinTheTi
 }
 
 INSTANTIATE_TEST_SUITE_P(Owner, KestrupSilentOwnerE2E, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ObjectDoesNotAnswer" : "NoObject");
+                         [](const ::testing::TestParamInfo<bool>& caseInfo) {
+                             return std::string(caseInfo.param ? "ObjectDoesNotAnswer" : "NoObject");
                          });
 
 class KestrupRelaunchE2E : public KestrupE2E, public ::testing::WithParamInterface<const char*> {};
@@ -393,8 +394,8 @@ TEST_P(KestrupRelaunchE2E, RelaunchedProcessWaitsInLineForTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, KestrupRelaunchE2E, ::testing::Values("--restarted", "--after-crash=SIGSEGV"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.index == 0 ? "Restarted" : "AfterCrash");
+                         [](const ::testing::TestParamInfo<const char*>& caseInfo) {
+                             return std::string(caseInfo.index == 0 ? "Restarted" : "AfterCrash");
                          });
 
 } // namespace

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalizedLookupTest,
                              LookupCase{"Nowhere to be found", "Nowhere to be found"},
                              LookupCase{"%d files", "%d Dateien"},
                              LookupCase{"100% done, %d left", "100% done, %d left"}),
-                         [](const auto& info) { return test::paramName(info.param.key); });
+                         [](const auto& caseInfo) { return test::paramName(caseInfo.param.key); });
 
 TEST_F(LocalizedTest, FormatsWithArgumentsInTheUsersLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -196,16 +196,15 @@ TEST_P(LanguageMatchTest, FindsTheBestShippedLanguage) {
               QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, LanguageMatchTest,
-                         ::testing::Values(MatchCase{"de", "de"}, MatchCase{"de-AT", "de"},
-                                           MatchCase{"de_CH", "de"}, MatchCase{"en_GB.UTF-8", "en"},
-                                           MatchCase{"EN-us", "en"}, MatchCase{"pt-BR", "pt-BR"},
-                                           MatchCase{"pt", ""}, MatchCase{"zh-Hans-CN", "zh-Hans"},
-                                           MatchCase{"zh-Hant", ""}, MatchCase{"fr", ""}, MatchCase{"", ""},
-                                           MatchCase{"C", ""}),
-                         [](const auto& info) {
-                             return *info.param.tag ? test::paramName(info.param.tag) : std::string("NoTag");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LanguageMatchTest,
+    ::testing::Values(MatchCase{"de", "de"}, MatchCase{"de-AT", "de"}, MatchCase{"de_CH", "de"},
+                      MatchCase{"en_GB.UTF-8", "en"}, MatchCase{"EN-us", "en"}, MatchCase{"pt-BR", "pt-BR"},
+                      MatchCase{"pt", ""}, MatchCase{"zh-Hans-CN", "zh-Hans"}, MatchCase{"zh-Hant", ""},
+                      MatchCase{"fr", ""}, MatchCase{"", ""}, MatchCase{"C", ""}),
+    [](const auto& caseInfo) {
+        return *caseInfo.param.tag ? test::paramName(caseInfo.param.tag) : std::string("NoTag");
+    });
 
 using ShippedStringsTest = test::KestrupTest;
 

@@ -174,9 +174,9 @@ TEST_P(LimiterWindowTest, WindowEndsAfterOneSecond) {
 INSTANTIATE_TEST_SUITE_P(Edges, LimiterWindowTest,
                          ::testing::Values(WindowCase{0.5, false}, WindowCase{0.999, false},
                                            WindowCase{1.0, true}, WindowCase{7.25, true}),
-                         [](const auto& info) {
+                         [](const auto& caseInfo) {
                              return "After" +
-                                    test::paramName(QString::number(info.param.advance).toStdString()) +
+                                    test::paramName(QString::number(caseInfo.param.advance).toStdString()) +
                                     "Seconds";
                          });
 

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{dropShelfRecentShelvesDidChangeNotification, "DropShelfRecentShelvesDidChange"},
         NameCase{dropShelfSavedGridShelvesDidChangeNotification, "DropShelfSavedGridShelvesDidChange"},
         NameCase{dropShelfManagerShelvesDidChangeNotification, "DropShelfManagerShelvesDidChange"}),
-    [](const auto& info) { return test::paramName(info.param.text); });
+    [](const auto& caseInfo) { return test::paramName(caseInfo.param.text); });
 
 } // namespace
 } // namespace kestrup

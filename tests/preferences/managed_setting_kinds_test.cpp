@@ -186,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"no JSON", Kind::shortcut, QString("cmd+space"), false},
         ValueCase{"bytes of JSON", Kind::shortcut, bytes(R"({"carbonKeyCode":49,"carbonModifiers":256})"),
                   false}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) {
-        return test::paramName(kindName(info.param.kind).toStdString()) + test::paramName(info.param.name);
+    [](const ::testing::TestParamInfo<ValueCase>& caseInfo) {
+        return test::paramName(kindName(caseInfo.param.kind).toStdString()) +
+               test::paramName(caseInfo.param.name);
     });
 
 TEST(ManagedSettingKinds, JsonDataIsRefusedPastSixteenMebibytesWithoutParsing) {

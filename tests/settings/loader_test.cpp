@@ -600,10 +600,10 @@ TEST_P(LoaderTableTest, OnePass) {
 
 // The case's description in UpperCamelCase: "an empty store" runs as
 // "Cases/LoaderTableTest.OnePass/AnEmptyStore".
-std::string caseName(const ::testing::TestParamInfo<LoaderCase>& info) {
+std::string caseName(const ::testing::TestParamInfo<LoaderCase>& caseInfo) {
     std::string name;
     bool upper = true;
-    for (const char* p = info.param.name; *p; ++p) {
+    for (const char* p = caseInfo.param.name; *p; ++p) {
         const char c = *p;
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
             name += upper && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;

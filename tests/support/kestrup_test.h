@@ -82,6 +82,6 @@ QString kestrupBinary();
 std::string paramName(std::string_view label);
 
 // The name generator of the suites whose cases carry a `name` label.
-inline constexpr auto namedByLabel = [](const auto& info) { return paramName(info.param.name); };
+inline constexpr auto namedByLabel = [](const auto& caseInfo) { return paramName(caseInfo.param.name); };
 
 } // namespace kestrup::test

@@ -210,12 +210,14 @@ TEST_P(SecretsOnPrivateBusTest, APasswordStoreQtkeychainCanUseCountsAsAvailable)
     EXPECT_TRUE(Secrets::probeSessionBus(5));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SecretsOnPrivateBusTest,
-    ::testing::Values("org.freedesktop.secrets", "org.kde.kwalletd6", "org.kde.kwalletd5"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        return std::string(info.index == 0 ? "SecretService" : info.index == 1 ? "KWallet6" : "KWallet5");
-    });
+INSTANTIATE_TEST_SUITE_P(Stores, SecretsOnPrivateBusTest,
+                         ::testing::Values("org.freedesktop.secrets", "org.kde.kwalletd6",
+                                           "org.kde.kwalletd5"),
+                         [](const ::testing::TestParamInfo<const char*>& caseInfo) {
+                             return std::string(caseInfo.index == 0   ? "SecretService"
+                                                : caseInfo.index == 1 ? "KWallet6"
+                                                                      : "KWallet5");
+                         });
 
 } // namespace
 } // namespace kestrup
