@@ -32,7 +32,7 @@ format:
 run: setup build
 	@bash scripts/run-app $(BUILD_DIR)
 
-test: setup check build
+test: setup build check
 	@bash scripts/run-tests $(BUILD_DIR)
 
 bench: setup build

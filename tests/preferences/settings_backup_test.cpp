@@ -4,7 +4,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/defaults/property_list.h"
 #include "platform/dispatch/dispatch.h"
-#include "tests/platform/defaults/binary_plist.h"
+#include "tests/support/binary_plist.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDir>

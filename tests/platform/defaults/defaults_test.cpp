@@ -4,8 +4,8 @@
 #include "platform/notifications/notification_center.h"
 #include "platform/paths/paths.h"
 #include "platform/syslog/system_log.h"
-#include "tests/platform/defaults/binary_plist.h"
 #include "tests/platform/defaults/same_value.h"
+#include "tests/support/binary_plist.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/defaults/property_list.h"
 
-#include "tests/platform/defaults/binary_plist.h"
 #include "tests/platform/defaults/same_value.h"
+#include "tests/support/binary_plist.h"
 
 #include <QDateTime>
 #include <QStringList>
