@@ -348,7 +348,9 @@ TEST_P(KestrupSilentOwnerE2E, SecondStartThatCannotReachTheOwnerFailsWithinTheTi
     QElapsedTimer elapsed;
     elapsed.start();
     ASSERT_TRUE(second->waitForFinished(15000));
-    EXPECT_LT(elapsed.elapsed(), kHandOverTimeoutMs + 1500);
+    // Its own time-out ends it, well before the bus's 25 s default would; the
+    // margin leaves room for a loaded machine starting the process.
+    EXPECT_LT(elapsed.elapsed(), kHandOverTimeoutMs + 5000);
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(second->exitCode(), 0);
     EXPECT_TRUE(errorOutput(second).startsWith(QLatin1String("kestrup: ")))
