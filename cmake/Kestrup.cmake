@@ -20,8 +20,11 @@ macro(kestrup_sanitizers)
     add_link_options(-fsanitize=address,undefined)
   elseif(KESTRUP_SANITIZE STREQUAL "address")
     # GCC leaves float-to-integer overflow out of "undefined"; clang's fuzz
-    # builds check it, so the suite does too.
-    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+    # builds check it, so the suite does too. The instrumentation makes GCC
+    # warn of values "maybe uninitialized" inside std::variant that are not
+    # (it says so itself), which would fail this build under -Werror.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -Wno-maybe-uninitialized)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   elseif(NOT KESTRUP_SANITIZE STREQUAL "")
     message(FATAL_ERROR "KESTRUP_SANITIZE: unknown value \"${KESTRUP_SANITIZE}\" (empty or \"address\")")
