@@ -16,6 +16,30 @@ function(kestrup_production target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
+# The sanitizer builds. Both instrument every target of the tree, so they are
+# set for the whole directory before any target is made.
+macro(kestrup_sanitizers)
+  if(KESTRUP_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "KESTRUP_FUZZ needs clang++ (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    # Undefined behaviour stops the run like a crash, so libFuzzer keeps the input.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(KESTRUP_SANITIZE STREQUAL "address")
+    # GCC leaves float-to-integer overflow out of "undefined"; clang's fuzz
+    # builds check it, so the suite does too. The instrumentation makes GCC
+    # warn of values "maybe uninitialized" inside std::variant that are not
+    # (it says so itself), which would fail this build under -Werror.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -Wno-maybe-uninitialized)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  elseif(NOT KESTRUP_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KESTRUP_SANITIZE: unknown value \"${KESTRUP_SANITIZE}\" (empty or \"address\")")
+  endif()
+endmacro()
+
 # Adds every sub-folder of DIR that has a CMakeLists.txt.
 function(kestrup_add_subdirectories dir)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)

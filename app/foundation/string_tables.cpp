@@ -41,18 +41,7 @@ std::optional<StringTable> readTable(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    StringTable table;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return std::nullopt;
-        table.insert(it.key(), it.value().toString());
-    }
-    return table;
+    return parseStringTable(file.readAll());
 }
 
 std::shared_ptr<const StringTables> load(const QStringList& roots) {
@@ -99,6 +88,21 @@ QStringList userLanguages() {
 }
 
 } // namespace
+
+std::optional<StringTable> parseStringTable(const QByteArray& data) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    StringTable table;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return std::nullopt;
+        table.insert(it.key(), it.value().toString());
+    }
+    return table;
+}
 
 const StringTable* StringTables::table(const QString& localization, const QString& name) const {
     const auto byLocalization = tables.constFind(localization);

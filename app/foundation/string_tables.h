@@ -5,11 +5,13 @@
 // "PreferencesWindow"), mapping keys to texts. The shipped tables are compiled
 // in below ":/strings".
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kestrup {
 
@@ -25,6 +27,10 @@ struct StringTables {
     // The table, or nothing when it is missing or unreadable.
     const StringTable* table(const QString& localization, const QString& name) const;
 };
+
+// One table from the bytes of its JSON file: an object whose values are all
+// strings. Nothing for anything else.
+std::optional<StringTable> parseStringTable(const QByteArray& data);
 
 // The loaded tables; read once, immutable afterwards. Any thread.
 std::shared_ptr<const StringTables> stringTables();
