@@ -1,8 +1,10 @@
 #include "platform/application/command_line.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace kestrup {
 
@@ -25,8 +27,19 @@ bool hasUrlScheme(const QString& text) {
     return true;
 }
 
+// Plain POSIX paths: QDir and QFileInfo would take a leading ":" for one of
+// Qt's built-in resources, which is no file a user can hand over.
+bool isAbsolute(const QString& path) {
+    return path.startsWith(QLatin1Char('/'));
+}
+
 QString absolutePath(const QString& argument, const QString& currentDirectory) {
-    return QDir::cleanPath(QDir(currentDirectory).absoluteFilePath(argument));
+    return QDir::cleanPath(isAbsolute(argument) ? argument : currentDirectory + QLatin1Char('/') + argument);
+}
+
+bool pathExists(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -71,12 +84,12 @@ QString usageText() {
 ArgumentKind classifyArgument(const QString& argument, const QString& currentDirectory) {
     if (argument.isEmpty())
         return ArgumentKind::other;
-    if (QDir::isAbsolutePath(argument))
-        return QFileInfo::exists(argument) ? ArgumentKind::existingPath : ArgumentKind::other;
+    if (isAbsolute(argument))
+        return pathExists(argument) ? ArgumentKind::existingPath : ArgumentKind::other;
     if (hasUrlScheme(argument))
         return ArgumentKind::url;
-    return QFileInfo::exists(absolutePath(argument, currentDirectory)) ? ArgumentKind::existingPath
-                                                                       : ArgumentKind::other;
+    return pathExists(absolutePath(argument, currentDirectory)) ? ArgumentKind::existingPath
+                                                                : ArgumentKind::other;
 }
 
 QString argumentToUrlText(const QString& argument, const QString& currentDirectory) {

@@ -79,6 +79,7 @@ protected:
         writeFile(QStringLiteral("Downloads/a b#1?.txt"), "x");
         writeFile(QStringLiteral("odd:name.txt"), "x");
         writeFile(QStringLiteral("sub/x:y.txt"), "x");
+        writeFile(QStringLiteral("./:colon first"), "x"); // QDir too reads ":" as a resource
         makePath(QStringLiteral("Folder/child"));
     }
     QString cwd() const { return home(); }
@@ -110,6 +111,11 @@ TEST_F(ArgumentsTest, ClassifiesUrlsPathsAndEverythingElse) {
         {QStringLiteral("1abc:def"), ArgumentKind::other},
         {QStringLiteral("a b:c"), ArgumentKind::other},
         {QStringLiteral(":nothing"), ArgumentKind::other},
+        // A leading colon names one of Qt's built-in resources to QFileInfo;
+        // here it is a plain name, found only when such a file exists.
+        {QStringLiteral(":"), ArgumentKind::other},
+        {QStringLiteral(":/qt-project.org"), ArgumentKind::other},
+        {QStringLiteral(":colon first"), ArgumentKind::existingPath},
         {QString(), ArgumentKind::other},
     };
     for (const auto& c : cases)
@@ -132,6 +138,8 @@ TEST_F(ArgumentsTest, ExistingPathsBecomeEncodedFileUrlsOfTheirAbsolutePath) {
               expected);
     EXPECT_EQ(argumentToUrlText(home() + QStringLiteral("/Downloads/a b#1?.txt"), cwd()), expected);
     EXPECT_EQ(argumentToUrlText(QStringLiteral("Folder"), cwd()), fileUrl(QStringLiteral("Folder")));
+    EXPECT_EQ(argumentToUrlText(QStringLiteral(":colon first"), cwd()),
+              QUrl::fromLocalFile(home() + QStringLiteral("/:colon first")).toString(QUrl::FullyEncoded));
     // Relative to the directory given, not to the process's own.
     EXPECT_EQ(argumentToUrlText(QStringLiteral("a b#1?.txt"), home() + QStringLiteral("/Downloads")),
               expected);
