@@ -1,5 +1,7 @@
 #include "platform/appearance/appearance.h"
 
+#include "platform/sessionbus/session_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -159,7 +161,7 @@ bool AppearanceCenter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppearanceCenter::askPortal() {
-    if (!m_options.usePortal)
+    if (!m_options.usePortal || !sessionbus::usable())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

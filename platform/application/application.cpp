@@ -6,6 +6,7 @@
 #include "platform/application/single_instance.h"
 #include "platform/application/termination_signals.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/sessionbus/session_bus.h"
 #include "platform/surface/outside_surface.h"
 #include "platform/syslog/redaction.h"
 #include "platform/syslog/system_log.h"
@@ -203,6 +204,7 @@ int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
     if (probe.status == instance::SessionBusProbe::Status::noAnswer ||
         probe.status == instance::SessionBusProbe::Status::unreachable) {
         log(QStringLiteral("No session bus (%1): running as a lone instance").arg(probe.error));
+        sessionbus::setUsable(false);
         launching = launch(application, urls);
         return qtApplication.exec();
     }

@@ -1,6 +1,7 @@
 #include "platform/secrets/secrets.h"
 
 #include "platform/dispatch/dispatch.h"
+#include "platform/sessionbus/session_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -318,6 +319,9 @@ bool Secrets::hasPassword(const QString& service, const QString& account) {
 }
 
 bool Secrets::probeSessionBus(double timeoutSeconds) {
+    // A bus that start-up found silent would hold this thread without a limit.
+    if (!sessionbus::usable())
+        return false;
     static std::atomic<int> probeNumber{0};
     const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     // A private connection to the address of the moment, so a bus that went

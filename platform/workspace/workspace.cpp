@@ -1,5 +1,6 @@
 #include "platform/workspace/workspace.h"
 
+#include "platform/sessionbus/session_bus.h"
 #include "platform/workspace/desktop_entry.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,10 @@ void SystemWorkspace::activateFileViewerSelectingURLs(const QList<QUrl>& urls) {
     if (urls.isEmpty())
         return;
     const QUrl fallback = folderOf(urls.constFirst());
+    if (!sessionbus::usable()) {
+        openWithDefaultApplication(fallback);
+        return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         openWithDefaultApplication(fallback);

@@ -1,6 +1,7 @@
 #include "platform/secrets/secrets.h"
 
 #include "platform/dispatch/dispatch.h"
+#include "platform/sessionbus/session_bus.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDBusConnection>
@@ -161,6 +162,23 @@ TEST_F(SecretsWithoutBusTest, SessionBusWithoutSecretServiceIsReportedUnavailabl
     EXPECT_FALSE(available);
     EXPECT_EQ(status, Secrets::Status::unavailable);
     EXPECT_FALSE(written);
+}
+
+TEST_F(SecretsTest, ABusFoundSilentAtStartUpIsNeverAskedAgain) {
+    // The Secret Service of the test session is there; the mark alone keeps
+    // every call away from the bus.
+    const QString svc = service();
+    sessionbus::setUsable(false);
+    Secrets secrets(patientOptions());
+    const bool available = secrets.isAvailable();
+    const Secrets::Status status = secrets.lookup(svc, "default").status;
+    const bool written = secrets.write(svc, "default", "secret");
+    sessionbus::setUsable(true);
+
+    EXPECT_FALSE(available);
+    EXPECT_EQ(status, Secrets::Status::unavailable);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Secrets(patientOptions()).lookup(svc, "default").status, Secrets::Status::notFound);
 }
 
 // Which password stores count is up to the test: a D-Bus daemon of its own,
