@@ -697,6 +697,9 @@ TEST_F(DefaultsTest, AChangeMadeJustBeforeExitIsWrittenAtExit) {
 // LeakSanitizer, preloaded into a run of other tests of this program, must
 // find no instance left behind at exit.
 TEST_F(DefaultsTest, NoInstanceIsLeftBehindAtExit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "this build runs every test under LeakSanitizer already";
+#endif
     const QString sanitizer = QStringLiteral("/usr/lib/x86_64-linux-gnu/liblsan.so.0");
     if (!QFileInfo::exists(sanitizer))
         GTEST_SKIP() << "LeakSanitizer is not installed";
