@@ -177,8 +177,10 @@ void AppearanceCenter::askPortal() {
     // Asked without waiting: the portal may have to be started first, and the
     // palette answers meanwhile.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    m_portalQuestionPending = true;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
+        m_portalQuestionPending = false;
         const QDBusMessage reply = finished->reply();
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return;

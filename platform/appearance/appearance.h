@@ -65,6 +65,9 @@ public:
     // Whether the portal has answered at least once (its answer may have been
     // "no preference").
     bool portalAnswered() const { return m_portalAnswered.load(); }
+    // Whether the question to the portal still waits for its reply (or its
+    // error). Main thread.
+    bool portalQuestionPending() const { return m_portalQuestionPending; }
 
     // --- changes (main thread) ---------------------------------------------------
     void setApplicationOverride(std::optional<Appearance> appearance);
@@ -93,6 +96,7 @@ private:
     std::atomic<int> m_paletteAppearance{0};
     std::atomic<int> m_override{-1};
     std::atomic<bool> m_portalAnswered{false};
+    bool m_portalQuestionPending = false;
 };
 
 } // namespace kestrup::appearance
