@@ -200,20 +200,20 @@ int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
 
     // Qt's connection to the session bus waits without a limit for a bus that
     // never answers, so the bus is asked first in a way that gives up.
+    const auto runWithoutBus = [&](const QString& why) {
+        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(why));
+        launching = launch(application, urls);
+        return qtApplication.exec();
+    };
     const instance::SessionBusProbe probe = instance::probeSessionBus(sessionBusTimeoutMs);
     if (probe.status == instance::SessionBusProbe::Status::noAnswer ||
         probe.status == instance::SessionBusProbe::Status::unreachable) {
-        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(probe.error));
         sessionbus::setUsable(false);
-        launching = launch(application, urls);
-        return qtApplication.exec();
+        return runWithoutBus(probe.error);
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        log(QStringLiteral("No session bus (%1): running as a lone instance").arg(bus.lastError().message()));
-        launching = launch(application, urls);
-        return qtApplication.exec();
-    }
+    if (!bus.isConnected())
+        return runWithoutBus(bus.lastError().message());
 
     // The object first, so that whoever sees the name finds it in place.
     QString exportError;

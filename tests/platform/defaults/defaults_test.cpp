@@ -80,6 +80,18 @@ protected:
         return paths::config() + QLatin1String("/kestrup/") + domain + QLatin1String(".plist");
     }
 
+    // Appends the domain of every announced outside change to `announced`
+    // while the registration lives.
+    static ObserverRegistration recordOutsideChanges(QStringList& announced) {
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        return ObserverRegistration(
+            center,
+            center.addObserver(
+                QString::fromLatin1(kDefaultsDidChangeExternally), [&announced](const Notification& n) {
+                    announced.append(n.userInfo.value(QString::fromLatin1(kDefaultsDomainKey)).toString());
+                }));
+    }
+
     // What another process would do: an atomic save of the whole domain.
     static void writeAsAnotherProcess(const QString& domain, const QVariantMap& values) {
         QDir().mkpath(QFileInfo(fileOf(domain)).absolutePath());
@@ -397,12 +409,7 @@ TEST_F(DefaultsTest, ChangesFromAnotherProcessAreReadAndAnnounced) {
     ASSERT_TRUE(d.flush());
 
     QStringList announced;
-    const ObserverRegistration observer(
-        NotificationCenter::defaultCenter(),
-        NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(kDefaultsDidChangeExternally), [&](const Notification& n) {
-                announced.append(n.userInfo.value(QString::fromLatin1(kDefaultsDomainKey)).toString());
-            }));
+    const ObserverRegistration observer = recordOutsideChanges(announced);
 
     writeAsAnotherProcess(d.domain(), {{QStringLiteral("k"), qint64(2)}});
     ASSERT_TRUE(test::waitUntil([&] { return !announced.isEmpty(); }));
@@ -414,12 +421,7 @@ TEST_F(DefaultsTest, OwnSavesAreNotAnnounced) {
     Defaults& mine = Defaults::standard();
     Defaults& dock = Defaults::suite(kDock);
     QStringList announced;
-    const ObserverRegistration observer(
-        NotificationCenter::defaultCenter(),
-        NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(kDefaultsDidChangeExternally), [&](const Notification& n) {
-                announced.append(n.userInfo.value(QString::fromLatin1(kDefaultsDomainKey)).toString());
-            }));
+    const ObserverRegistration observer = recordOutsideChanges(announced);
 
     mine.set(QStringLiteral("a"), qint64(1));
     test::processEvents();
@@ -563,12 +565,7 @@ TEST_F(DefaultsTest, AFifoAppearingWhileRunningDoesNotBlockTheWatcher) {
     ASSERT_TRUE(d.flush());
     test::processEvents();
     QStringList announced;
-    const ObserverRegistration observer(
-        NotificationCenter::defaultCenter(),
-        NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(kDefaultsDidChangeExternally), [&](const Notification& n) {
-                announced.append(n.userInfo.value(QString::fromLatin1(kDefaultsDomainKey)).toString());
-            }));
+    const ObserverRegistration observer = recordOutsideChanges(announced);
 
     const QString fifo = d.filePath() + QLatin1String(".fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
