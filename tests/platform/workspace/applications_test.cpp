@@ -182,7 +182,7 @@ TEST_F(ApplicationsTest, TheApplicationOfAWindowOrProcess) {
     systemEntry(1, "firefox.desktop", application("Firefox", "StartupWMClass=firefox\n"));
     systemEntry(1, "nameless.desktop", "[Desktop Entry]\nType=Application\nExec=true\n");
     systemEntry(2, "selftool.desktop", application("Self Tool", "Exec=selftool --flag %F\n"));
-    const qint64 self_pid = ::getpid();
+    const qint64 selfPid = ::getpid();
 
     const struct {
         const char* label;
@@ -202,7 +202,7 @@ TEST_F(ApplicationsTest, TheApplicationOfAWindowOrProcess) {
          0,
          "firefox",
          "Firefox"},
-        {"the process's executable", {"unknown", "Unknown"}, self_pid, "selftool", "Self Tool"},
+        {"the process's executable", {"unknown", "Unknown"}, selfPid, "selftool", "Self Tool"},
         {"an entry without a name", {"nameless", "Nameless"}, 0, "nameless", "Nameless"},
         {"nothing matches", {"unknown", "Unknown"}, 0, {}, "Unknown"},
         {"nothing matches, no class", {"unknown", ""}, 0, {}, "unknown"},
