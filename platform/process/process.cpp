@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRunnable>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <atomic>
@@ -77,6 +79,15 @@ bool waitForFinished(QProcess& process, int ms) {
     }
 }
 
+void applyEnvironment(QProcess& process, const Request& request) {
+    if (request.environment.isEmpty())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = request.environment.cbegin(); it != request.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+}
+
 void stop(QProcess& process, double graceSeconds) {
     signalGroup(process, SIGTERM);
     if (!waitForFinished(process, int(qMax(0.0, graceSeconds) * 1000))) {
@@ -94,12 +105,7 @@ Result run(const Request& request) {
     process.setArguments(request.arguments);
     if (!request.workingDirectory.isEmpty())
         process.setWorkingDirectory(request.workingDirectory);
-    if (!request.environment.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (auto it = request.environment.cbegin(); it != request.environment.cend(); ++it)
-            environment.insert(it.key(), it.value());
-        process.setProcessEnvironment(environment);
-    }
+    applyEnvironment(process, request);
     // A group of its own, so that a time-out also reaches what the program
     // started (a shell script's children, for example).
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -157,6 +163,42 @@ void runAsync(const Request& request, std::function<void(Result)> done) {
                 done(std::move(result));
         });
     });
+}
+
+DetachedStart startDetached(const Request& request) {
+    DetachedStart start;
+    const auto fail = [&](const QString& reason) {
+        start.errorText = QStringLiteral("Could not start %1: %2").arg(describe(request), reason);
+        return start;
+    };
+    // The detached child reports little of why it failed, so the common
+    // reasons are checked first and named.
+    if (request.program.isEmpty())
+        return fail(QStringLiteral("no program was given"));
+    QString program = request.program;
+    if (!program.contains(QLatin1Char('/'))) {
+        program = QStandardPaths::findExecutable(program);
+        if (program.isEmpty())
+            return fail(QStringLiteral("the program was not found"));
+    }
+    if (!request.workingDirectory.isEmpty() && !QFileInfo(request.workingDirectory).isDir())
+        return fail(QStringLiteral("the folder \"%1\" does not exist").arg(request.workingDirectory));
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(request.arguments);
+    if (!request.workingDirectory.isEmpty())
+        process.setWorkingDirectory(request.workingDirectory);
+    applyEnvironment(process, request);
+    // Nobody reads the program's output, and it must not write into ours.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 processId = 0;
+    if (!process.startDetached(&processId))
+        return fail(process.errorString());
+    start.processId = processId;
+    return start;
 }
 
 } // namespace kestrup::process

@@ -49,4 +49,18 @@ Result run(const Request& request);
 // main queue. Callable from any thread.
 void runAsync(const Request& request, std::function<void(Result)> done);
 
+struct DetachedStart {
+    qint64 processId = 0; // when it started
+    QString errorText;    // when it did not: never empty then
+    bool started() const { return errorText.isEmpty(); }
+};
+
+// Starts the program and lets it run on its own: nothing waits for it, reads
+// its output or stops it, and it outlives the caller. Only the program, its
+// arguments, environment additions and working folder are used; the input
+// and the time-out have no meaning here. A program that cannot be started (not
+// found, not executable, a working folder that is missing) is reported with
+// the reason. Callable from any thread.
+DetachedStart startDetached(const Request& request);
+
 } // namespace kestrup::process

@@ -149,10 +149,18 @@ std::optional<DesktopEntry> parseDesktopEntry(const QString& text) {
             entry.m_type = value;
         else if (key == QLatin1String("Name"))
             entry.m_name = value;
+        else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']')))
+            entry.m_localizedNames.insert(key.mid(5, key.size() - 6), value);
         else if (key == QLatin1String("Exec"))
             entry.m_exec = value;
+        else if (key == QLatin1String("TryExec"))
+            entry.m_tryExec = value;
         else if (key == QLatin1String("Path"))
             entry.m_workingDirectory = value;
+        else if (key == QLatin1String("StartupWMClass"))
+            entry.m_startupWMClass = value;
+        else if (key == QLatin1String("Hidden"))
+            entry.m_hidden = value == QLatin1String("true");
     }
     if (!foundGroup)
         return std::nullopt;
@@ -166,6 +174,52 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path) {
     // Desktop entries are small; a huge file is not one.
     const QByteArray bytes = file.read(1024 * 1024);
     return parseDesktopEntry(QString::fromUtf8(bytes));
+}
+
+QString desktopEntryLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        if (value == QLatin1String("C") || value.startsWith(QLatin1String("C.")) ||
+            value == QLatin1String("POSIX"))
+            return {};
+        return value;
+    }
+    return {};
+}
+
+std::optional<QString> localizedName(const DesktopEntry& entry, const QString& locale) {
+    if (locale.isEmpty() || entry.m_localizedNames.isEmpty())
+        return std::nullopt;
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0)
+        rest.truncate(dot);
+    QString language = rest;
+    QString country;
+    if (const qsizetype underscore = rest.indexOf(QLatin1Char('_')); underscore >= 0) {
+        language = rest.left(underscore);
+        country = rest.mid(underscore + 1);
+    }
+    QStringList candidates;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        candidates.append(language + QLatin1Char('_') + country + QLatin1Char('@') + modifier);
+    if (!country.isEmpty())
+        candidates.append(language + QLatin1Char('_') + country);
+    if (!modifier.isEmpty())
+        candidates.append(language + QLatin1Char('@') + modifier);
+    candidates.append(language);
+    for (const QString& candidate : candidates) {
+        const auto found = entry.m_localizedNames.constFind(candidate);
+        if (found != entry.m_localizedNames.cend())
+            return *found;
+    }
+    return std::nullopt;
 }
 
 std::optional<QStringList> splitExecLine(const QString& exec) {

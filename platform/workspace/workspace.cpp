@@ -1,6 +1,8 @@
 #include "platform/workspace/workspace.h"
 
+#include "platform/process/process.h"
 #include "platform/sessionbus/session_bus.h"
+#include "platform/workspace/applications.h"
 #include "platform/workspace/desktop_entry.h"
 
 #include <QCoreApplication>
@@ -114,6 +116,45 @@ void SystemWorkspace::openURLs(const QList<QUrl>& urls, const QUrl& applicationU
         }
     }
     finish({entry->m_name.isEmpty() ? shownName : entry->m_name, std::nullopt});
+}
+
+std::optional<QUrl> SystemWorkspace::urlForApplicationWithBundleIdentifier(const QString& bundleIdentifier) {
+    return applicationURLForBundleIdentifier(bundleIdentifier);
+}
+
+std::optional<QString> SystemWorkspace::launchApplication(const QUrl& applicationURL,
+                                                          const QString& workingDirectory) {
+    const QString path = applicationURL.isLocalFile() ? applicationURL.toLocalFile() : QString();
+    const QString shownName = applicationURL.fileName();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return QStringLiteral("“%1” is not an application.").arg(shownName);
+
+    process::Request request;
+    request.workingDirectory = workingDirectory;
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+        if (!entry || entry->m_type != QLatin1String("Application"))
+            return QStringLiteral("“%1” is not an application.").arg(shownName);
+        const std::optional<QList<QStringList>> commandLines = desktopEntryCommandLines(entry->m_exec, {});
+        if (!commandLines)
+            return QStringLiteral("The application “%1” has no command that can be run.").arg(shownName);
+        const QStringList& commandLine = commandLines->constFirst();
+        request.program = commandLine.constFirst();
+        request.arguments = commandLine.mid(1);
+        if (request.workingDirectory.isEmpty())
+            request.workingDirectory = entry->m_workingDirectory;
+    } else if (info.isExecutable()) {
+        request.program = path;
+    } else {
+        return QStringLiteral("“%1” is not an application.").arg(shownName);
+    }
+    if (request.workingDirectory.isEmpty())
+        request.workingDirectory = QDir::homePath();
+    const process::DetachedStart started = process::startDetached(request);
+    if (!started.started())
+        return started.errorText;
+    return std::nullopt;
 }
 
 void SystemWorkspace::activateFileViewerSelectingURLs(const QList<QUrl>& urls) {

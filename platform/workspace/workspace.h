@@ -1,10 +1,11 @@
 #pragma once
 
 // The workspace: opening files and addresses with their default application
-// or with a chosen one, showing files in the file manager, and moving files to
-// the Trash. The desktop does the work: the default application through
-// QDesktopServices, a chosen application as a desktop entry started with an
-// argument vector (never a shell), the file manager through
+// or with a chosen one, finding and starting applications, showing files in
+// the file manager, and moving files to the Trash. The desktop does the work:
+// the default application through QDesktopServices, a chosen application as
+// a desktop entry started with an argument vector (never a shell; see
+// applications.h for how applications are found), the file manager through
 // org.freedesktop.FileManager1, the Trash through QFile::moveToTrash.
 //
 // Code reaches it through `Workspace::shared()`, which tests replace with a
@@ -53,6 +54,15 @@ public:
     // `applicationURL`. The completion runs once, on the calling thread, when
     // the program was started or could not be.
     virtual void openURLs(const QList<QUrl>& urls, const QUrl& applicationURL, OpenCompletion completion) = 0;
+    // Where the application with this identity (a desktop-file id, with or
+    // without ".desktop") is installed; none when it is not.
+    virtual std::optional<QUrl> urlForApplicationWithBundleIdentifier(const QString& bundleIdentifier) = 0;
+    // Starts the application at `applicationURL` (a desktop entry, or a program
+    // file such as the system's terminal command) without items, in
+    // `workingDirectory`, and does not wait for it. The reason when it could
+    // not be started.
+    virtual std::optional<QString> launchApplication(const QUrl& applicationURL,
+                                                     const QString& workingDirectory) = 0;
     // Shows the items selected in the file manager; without one that answers,
     // opens the folder of the first item instead.
     virtual void activateFileViewerSelectingURLs(const QList<QUrl>& urls) = 0;
@@ -65,6 +75,9 @@ class SystemWorkspace : public Workspace {
 public:
     bool openURL(const QUrl& url) override;
     void openURLs(const QList<QUrl>& urls, const QUrl& applicationURL, OpenCompletion completion) override;
+    std::optional<QUrl> urlForApplicationWithBundleIdentifier(const QString& bundleIdentifier) override;
+    std::optional<QString> launchApplication(const QUrl& applicationURL,
+                                             const QString& workingDirectory) override;
     void activateFileViewerSelectingURLs(const QList<QUrl>& urls) override;
     TrashResult recycleURL(const QUrl& url) override;
 };

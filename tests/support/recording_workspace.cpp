@@ -1,5 +1,7 @@
 #include "tests/support/recording_workspace.h"
 
+#include "platform/workspace/applications.h"
+
 #include <QMutexLocker>
 
 namespace kestrup::test {
@@ -41,6 +43,25 @@ void RecordingWorkspace::openURLs(const QList<QUrl>& urls, const QUrl& applicati
         completion(result);
 }
 
+std::optional<QUrl>
+RecordingWorkspace::urlForApplicationWithBundleIdentifier(const QString& bundleIdentifier) {
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_applications.constFind(bundleIdentifierOf(bundleIdentifier));
+    if (found == m_applications.cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> RecordingWorkspace::launchApplication(const QUrl& applicationURL,
+                                                             const QString& workingDirectory) {
+    QMutexLocker lock(&m_mutex);
+    m_launches.append({applicationURL, workingDirectory});
+    const auto failure = m_failingLaunches.constFind(applicationURL);
+    if (failure == m_failingLaunches.cend())
+        return std::nullopt;
+    return *failure;
+}
+
 void RecordingWorkspace::activateFileViewerSelectingURLs(const QList<QUrl>& urls) {
     QMutexLocker lock(&m_mutex);
     m_revealed.append(urls);
@@ -69,6 +90,11 @@ QList<RecordingWorkspace::OpenWithRequest> RecordingWorkspace::openWithRequests(
     return m_openWith;
 }
 
+QList<RecordingWorkspace::Launch> RecordingWorkspace::launches() const {
+    QMutexLocker lock(&m_mutex);
+    return m_launches;
+}
+
 QList<QList<QUrl>> RecordingWorkspace::revealedURLs() const {
     QMutexLocker lock(&m_mutex);
     return m_revealed;
@@ -82,6 +108,16 @@ QList<QUrl> RecordingWorkspace::recycledURLs() const {
 void RecordingWorkspace::failApplication(const QUrl& applicationURL, const QString& error) {
     QMutexLocker lock(&m_mutex);
     m_failingApplications.insert(applicationURL, error);
+}
+
+void RecordingWorkspace::installApplication(const QString& bundleIdentifier, const QUrl& applicationURL) {
+    QMutexLocker lock(&m_mutex);
+    m_applications.insert(bundleIdentifierOf(bundleIdentifier), applicationURL);
+}
+
+void RecordingWorkspace::failLaunch(const QUrl& applicationURL, const QString& error) {
+    QMutexLocker lock(&m_mutex);
+    m_failingLaunches.insert(applicationURL, error);
 }
 
 void RecordingWorkspace::failDefaultOpen(const QUrl& url) {

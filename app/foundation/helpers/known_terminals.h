@@ -5,13 +5,15 @@
 // is looked for among them. The list ends with the system's own terminal,
 // Debian's `x-terminal-emulator` command, which has no desktop entry.
 
+#include "platform/workspace/applications.h"
+
 #include <QLatin1String>
 #include <QStringList>
 
 namespace kestrup {
 
 // The system's own terminal: the command of that name, not a desktop entry.
-inline constexpr QLatin1String systemTerminalIdentifier("x-terminal-emulator");
+inline constexpr QLatin1String systemTerminalIdentifier = systemTerminalCommand;
 
 const QStringList& knownTerminalBundleIdentifiers();
 

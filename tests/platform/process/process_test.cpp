@@ -4,14 +4,19 @@
 #include "tests/support/kestrup_test.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kestrup::process {
 namespace {
@@ -166,6 +171,71 @@ TEST_F(ProcessTest, AsyncDeliversTheResultOnTheMainThread) {
     runAsync(sleeper, [&](Result r) { timedOut = std::move(r); });
     ASSERT_TRUE(test::waitUntil([&] { return timedOut.has_value(); }, 10));
     EXPECT_TRUE(timedOut->timedOut);
+}
+
+TEST_F(ProcessTest, StartDetachedRunsInTheFolderWithTheArgumentsAndDoesNotWait) {
+    const QString folder = home() + QStringLiteral("/work folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString out = home() + QStringLiteral("/out.txt");
+    // The program waits on a pipe until the test lets it go, so it is still
+    // running when startDetached has returned.
+    const QString gate = home() + QStringLiteral("/gate");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    Request request =
+        shell(QStringLiteral("printf '%s\\n' \"$PWD\" \"$@\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0\"; "
+                             "read x < \"$1\""),
+              {gate, QStringLiteral("two words"), QStringLiteral("$HOME")});
+    request.arguments[2] = out; // $0
+    request.workingDirectory = folder;
+
+    const DetachedStart started = startDetached(request);
+    ASSERT_TRUE(started.started()) << started.errorText.toStdString();
+    ASSERT_GT(started.processId, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(out); }, 10));
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              folder + QStringLiteral("\n") + gate + QStringLiteral("\ntwo words\n$HOME\n"));
+    EXPECT_FALSE(processGone(started.processId));
+
+    int writer = -1;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            writer = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_NONBLOCK);
+            return writer >= 0;
+        },
+        10));
+    ::close(writer);
+    EXPECT_TRUE(test::waitUntil([&] { return processGone(started.processId); }, 10));
+}
+
+TEST_F(ProcessTest, StartDetachedSaysWhyAProgramDidNotStart) {
+    const QString notExecutable = writeFile(QStringLiteral("bin/not-executable"), "#!/bin/sh\n");
+    const QString blocker = writeFile(QStringLiteral("blocker"));
+    const struct {
+        QString program;
+        QString workingDirectory;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("kestrup-no-such-program"), {}, QStringLiteral("not found")},
+        {home() + QStringLiteral("/bin/missing"), {}, {}},
+        {notExecutable, {}, {}},
+        {QStringLiteral("/bin/sh"), home() + QStringLiteral("/no such folder"),
+         QStringLiteral("no such folder")},
+        {QStringLiteral("/bin/sh"), blocker + QStringLiteral("/below a file"),
+         QStringLiteral("below a file")},
+        {QString(), {}, QStringLiteral("no program")},
+    };
+    for (const auto& c : cases) {
+        Request request;
+        request.program = c.program;
+        request.workingDirectory = c.workingDirectory;
+        const DetachedStart started = startDetached(request);
+        EXPECT_FALSE(started.started()) << c.program.toStdString();
+        EXPECT_EQ(started.processId, 0);
+        EXPECT_TRUE(started.errorText.contains(c.program)) << started.errorText.toStdString();
+        EXPECT_TRUE(started.errorText.contains(c.reason)) << started.errorText.toStdString();
+    }
 }
 
 } // namespace
