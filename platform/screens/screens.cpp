@@ -97,7 +97,6 @@ QRectF usableQtGeometry(const QScreen& screen, qsizetype screenCount) {
 class SystemScreens : public Screens {
 public:
     QList<Screen> screens() const override {
-        watch();
         QList<Screen> result;
         if (!qGuiApp)
             return result;
@@ -151,7 +150,6 @@ public:
     std::optional<quint32> mainDisplayNumber() const override {
         if (!qGuiApp)
             return std::nullopt;
-        watch();
         const randr::Outputs& outputs = this->outputs();
         if (outputs.m_primary)
             return outputs.m_primary;
@@ -172,20 +170,19 @@ public:
     }
 
     // Follows Qt's screen signals once an application exists.
-    void watch() const {
+    void watch() {
         if (m_watching || !qGuiApp)
             return;
-        auto* self = const_cast<SystemScreens*>(this);
         m_watching = true;
-        connect(qGuiApp, &QGuiApplication::screenAdded, self, [self](QScreen* screen) {
-            self->watchScreen(screen);
-            self->changed();
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            changed();
         });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, self, [self] { self->changed(); });
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, self, [self] { self->changed(); });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { changed(); });
         const QList<QScreen*> qtScreens = QGuiApplication::screens();
         for (QScreen* screen : qtScreens)
-            self->watchScreen(screen);
+            watchScreen(screen);
     }
 
 private:
@@ -202,14 +199,15 @@ private:
     }
 
     // Read once and kept until Qt reports a change, so a screen's number and
-    // pixel size describe the same arrangement as its geometry.
+    // pixel size describe the same arrangement as its geometry; read afresh
+    // while no change would be heard.
     const randr::Outputs& outputs() const {
-        if (!m_outputs)
+        if (!m_outputs || !m_watching)
             m_outputs = randr::readOutputs();
         return *m_outputs;
     }
 
-    mutable bool m_watching = false;
+    bool m_watching = false;
     mutable std::optional<randr::Outputs> m_outputs;
 };
 
