@@ -3,6 +3,8 @@
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
 
+#include <QGuiApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -92,6 +94,14 @@ TEST(ScreenNames, QtsPlaceholderIsLeftOut) {
     EXPECT_FALSE(isPlaceholderScreen("DP-1", QSizeF(1920, 1080), true, true));
     EXPECT_FALSE(isPlaceholderScreen("A", QSizeF(1920, 1080), false, false))
         << "without RandR names are enough";
+}
+
+TEST(SystemScreens, QtsUnnamedOffscreenScreenIsNoScreen) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    EXPECT_TRUE(QGuiApplication::screens()[0]->name().isEmpty());
+    EXPECT_TRUE(Screens::shared().screens().isEmpty());
+    EXPECT_FALSE(Screens::shared().mainScreen().has_value());
+    EXPECT_FALSE(Screens::shared().mainDisplayNumber().has_value());
 }
 
 // --- numbers and ordinals ----------------------------------------------------------
