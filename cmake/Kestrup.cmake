@@ -67,10 +67,12 @@ function(kestrup_library name)
   set_property(GLOBAL APPEND PROPERTY KESTRUP_LIBRARIES ${name})
 endfunction()
 
-# kestrup_test(NAME SOURCES ... DEPS ... LABELS ... LOCKS ...): one GoogleTest
-# executable, each test registered with ctest and run in its own process.
+# kestrup_test(NAME SOURCES ... DEPS ... LABELS ... LOCKS ... [PLATFORM ...]): one
+# GoogleTest executable, each test registered with ctest and run in its own
+# process. PLATFORM replaces the offscreen platform of tests not labelled x11,
+# such as "offscreen:configfile=<screens.json>" for several screens.
 function(kestrup_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PLATFORM" "SOURCES;DEPS;LABELS;LOCKS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -80,6 +82,8 @@ function(kestrup_test name)
   if("x11" IN_LIST ARG_LABELS)
     list(APPEND ARG_LOCKS x-server)
     set(environment "QT_QPA_PLATFORM=xcb")
+  elseif(ARG_PLATFORM)
+    set(environment "QT_QPA_PLATFORM=${ARG_PLATFORM}")
   else()
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()

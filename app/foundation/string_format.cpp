@@ -7,6 +7,7 @@
 #include <QMetaType>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <locale.h>
 #include <optional>
@@ -397,6 +398,28 @@ private:
 
 QString formatPrintf(const QString& format, const QVariantList& arguments, const QLocale& locale) {
     return Parser(format, arguments, locale).run();
+}
+
+QString decimalDescription(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    const double magnitude = std::fabs(value);
+    if (magnitude != 0 && (magnitude < 1e-4 || magnitude >= 1e16))
+        return QString::number(value, 'e', QLocale::FloatingPointShortest);
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (std::signbit(value) && !text.startsWith(QLatin1Char('-')))
+        text.prepend(QLatin1Char('-'));
+    if (!text.contains(QLatin1Char('.')))
+        text += QLatin1String(".0");
+    return text;
+}
+
+QString rectDescription(const QRectF& rect) {
+    return QLatin1Char('(') + decimalDescription(rect.x()) + QLatin1String(", ") +
+           decimalDescription(rect.y()) + QLatin1String(", ") + decimalDescription(rect.width()) +
+           QLatin1String(", ") + decimalDescription(rect.height()) + QLatin1Char(')');
 }
 
 } // namespace kestrup

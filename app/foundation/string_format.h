@@ -9,11 +9,20 @@
 // text as written.
 
 #include <QLocale>
+#include <QRectF>
 #include <QString>
 #include <QVariantList>
 
 namespace kestrup {
 
 QString formatPrintf(const QString& format, const QVariantList& arguments, const QLocale& locale = QLocale());
+
+// A number as trace lines write one, always with a fraction: the shortest
+// digits that read back as the same number, "2.0", "0.5", "-0.0", "1e+16",
+// "1e-05", "inf", "nan". Exponents below 1e-4 and from 1e16 on.
+QString decimalDescription(double value);
+// A rectangle as trace lines write one: "(0.0, 0.0, 1512.0, 982.0)", x, y,
+// width and height as `decimalDescription` writes them.
+QString rectDescription(const QRectF& rect);
 
 } // namespace kestrup

@@ -155,6 +155,19 @@ QStringList settingsProfileValueLines(const QMap<QString, SettingsProfileValue>&
 QString describeScreen(int index, const QRectF& frame);
 // `describeScreen` of every screen frame, numbered from 0, in list order.
 QStringList screenDescriptions(const QList<QRectF>& screenFrames);
+// The same of a list of screen records (the settings' SettingsScreen, the
+// platform's Screen: anything with an `m_frame`), such as the current screens.
+template <typename ScreenList>
+requires requires(const ScreenList& screens) {
+    QRectF(screens.front().m_frame);
+}
+QStringList screenDescriptions(const ScreenList& screens) {
+    QList<QRectF> frames;
+    frames.reserve(screens.size());
+    for (const auto& screen : screens)
+        frames.append(screen.m_frame);
+    return screenDescriptions(frames);
+}
 
 // --- folders -----------------------------------------------------------------------------
 

@@ -1,26 +1,62 @@
 #include "app/settings/settings_services.h"
 
-#include "app/foundation/localized.h"
+#include "app/foundation/helpers/screen_names.h"
 #include "platform/autostart/autostart.h"
 #include "platform/defaults/defaults.h"
+#include "platform/screens/screens.h"
 #include "platform/secrets/secrets.h"
 
 namespace kestrup {
 
 namespace {
 
-// No screens are known until the screen integration installs its own.
-class NoScreens : public SettingsScreens {
+SettingsScreen settingsScreen(const Screen& screen) {
+    return SettingsScreen{screen.m_localizedName, screen.m_frame, screen.m_visibleFrame,
+                          screenNumber(screen)};
+}
+
+std::optional<SettingsScreen> settingsScreen(const std::optional<Screen>& screen) {
+    return screen ? std::optional(settingsScreen(*screen)) : std::nullopt;
+}
+
+// The system's screens, named and resolved as everywhere else.
+class SystemSettingsScreens : public SettingsScreens {
 public:
-    QList<SettingsScreen> screens() const override { return {}; }
-    std::optional<SettingsScreen> mainScreen() const override { return std::nullopt; }
-    QString screenDisplayName(const std::optional<SettingsScreen>& screen) const override {
-        if (!screen)
-            return localized(QStringLiteral("Screen"));
-        return screen->m_localizedName.trimmed();
+    QList<SettingsScreen> screens() const override {
+        QList<SettingsScreen> result;
+        const QList<Screen> current = Screens::shared().screens();
+        for (const Screen& screen : current)
+            result.append(settingsScreen(screen));
+        return result;
     }
-    std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>&) const override {
-        return std::nullopt;
+    std::optional<SettingsScreen> mainScreen() const override {
+        return settingsScreen(Screens::shared().mainScreen());
+    }
+    QString screenDisplayName(const std::optional<SettingsScreen>& screen) const override {
+        return kestrup::screenDisplayName(platformScreen(screen));
+    }
+    std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>& name) const override {
+        return settingsScreen(kestrup::resolveStoredScreen(name));
+    }
+
+private:
+    // The current screen a settings record was made from, so that a screen
+    // without a name gets its ordinal; a record of no current screen stands
+    // alone.
+    static std::optional<Screen> platformScreen(const std::optional<SettingsScreen>& screen) {
+        if (!screen)
+            return std::nullopt;
+        const QList<Screen> current = Screens::shared().screens();
+        for (const Screen& candidate : current) {
+            if (settingsScreen(candidate) == *screen)
+                return candidate;
+        }
+        Screen detached;
+        detached.m_localizedName = screen->m_localizedName;
+        detached.m_frame = screen->m_frame;
+        detached.m_visibleFrame = screen->m_visibleFrame;
+        detached.m_number = screen->m_number;
+        return detached;
     }
 };
 
@@ -72,7 +108,7 @@ public:
 
 SettingsServices SettingsServices::defaults() {
     SettingsServices services;
-    services.m_screens = std::make_shared<NoScreens>();
+    services.m_screens = std::make_shared<SystemSettingsScreens>();
     services.m_shelfWindows = std::make_shared<NoShelfWindows>();
     services.m_dockSuite = std::make_shared<SimulatedDockSuite>();
     services.m_fullScreenApplications = std::make_shared<NoFullScreenApplications>();

@@ -28,7 +28,8 @@ namespace kestrup {
 
 class LaunchAtLogin;
 
-// One connected screen as the settings see it; frames in logical points.
+// One connected screen as the settings see it; frames in logical points,
+// origin at the bottom-left corner of the primary screen, y growing upwards.
 struct SettingsScreen {
     QString m_localizedName;
     QRectF m_frame;
@@ -133,7 +134,7 @@ struct SettingsServices {
     std::function<AIWorkflowAPIKey()> m_loadAIWorkflowAPIKey;
 
     // The services the program runs with until their owners install theirs:
-    // no screens, no shelf windows, the simulated "com.apple.dock" domain, no
+    // the system's screens, no shelf windows, the simulated "com.apple.dock" domain, no
     // full-screen applications, no drop shelves, no folder migration, no
     // value capture, no optimiser, the XDG autostart entry and the Secret
     // Service.

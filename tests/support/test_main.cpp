@@ -16,10 +16,12 @@ int main(int argc, char** argv) {
         if (const char* display = std::getenv("KESTRUP_XVFB_DISPLAY"))
             setenv("DISPLAY", display, 1);
     } else {
-        // Everything else must not depend on a display.
+        // Everything else must not depend on a display. An offscreen
+        // platform with options (a screens file) stays as the test asked.
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!platform || std::strncmp(platform, "offscreen:", 10) != 0)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
