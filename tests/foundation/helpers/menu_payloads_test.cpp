@@ -4,7 +4,7 @@
 #include "app/foundation/helpers/shell_integration_back_end.h"
 #include "app/foundation/log.h"
 #include "platform/dispatch/dispatch.h"
-#include "tests/foundation/syslog_capture.h"
+#include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QMutex>
@@ -65,6 +65,29 @@ private:
     mutable std::vector<WorkflowRun> runs;
 };
 
+// The system-log lines written while it lives, from any thread.
+class LogLines {
+public:
+    LogLines() {
+        syslog::setCaptureSink([state = m_state](const QString& line) {
+            QMutexLocker locker(&state->lock);
+            state->lines.append(line);
+        });
+    }
+    ~LogLines() { syslog::setCaptureSink(nullptr); }
+    QStringList linesContaining(const QString& text) const {
+        QMutexLocker locker(&m_state->lock);
+        return m_state->lines.filter(text);
+    }
+
+private:
+    struct State {
+        QMutex lock;
+        QStringList lines;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 struct ShownMessage {
     int presenter;
     QString message;
@@ -107,7 +130,7 @@ protected:
     }
 
     FakeBackEnd backEnd;
-    test::SyslogCapture capture;
+    LogLines capture;
     std::vector<ShelfMessagePresenters::Token> tokens;
     std::vector<ShownMessage> shown;
 };
