@@ -3,12 +3,14 @@
 #include "app/foundation/views/marquee_text_view.h"
 #include "app/preferences/setting_values.h"
 #include "platform/animation/animator.h"
+#include "platform/appearance/appearance.h"
 #include "platform/dispatch/dispatch.h"
 #include "tests/foundation/views/views_test_support.h"
 #include "tests/support/fixed_text_measurer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -315,6 +317,68 @@ TEST_F(FilenameLabelTest, AFaintItemNameAlphaSettingCountsAsFivePercent) {
     EXPECT_DOUBLE_EQ(filenameLabelAlpha(), 0.05);
     settingValues().shelfFilenameAlphaPercentPref.set(250);
     EXPECT_DOUBLE_EQ(filenameLabelAlpha(), 1.0);
+}
+
+TEST_F(FilenameLabelTest, TheFontSizeSettingIsInLogicalPixels) {
+    const struct {
+        double size;
+        const char* weight;
+        int pixels;
+        QFont::Weight expected;
+    } cases[] = {
+        {14, "bold", 14, QFont::Bold},
+        {3, "semibold", 7, QFont::DemiBold}, // limited to 7...14
+        {10, "heavy", 10, QFont::Normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weight);
+        settingValues().shelfFilenameFontSizePref.set(c.size);
+        settingValues().shelfFilenameFontWeightPref.set(QString::fromLatin1(c.weight));
+        FilenameLabel label;
+        EXPECT_EQ(QFontInfo(label.font()).pixelSize(), c.pixels);
+        EXPECT_EQ(label.font().weight(), c.expected);
+    }
+}
+
+TEST_F(FilenameLabelTest, AnAppearanceChangeShowsTheTextAtRestAgain) {
+    FilenameLabel* label = makeLabel({100, 10, 40, 14}, QStringLiteral("Report.pdf"));
+    label->installMarquee(QStringLiteral("Report.pdf"), 0.22);
+    ASSERT_EQ(label->stringValue(), QString());
+    appearance::AppearanceCenter& center = appearance::AppearanceCenter::shared();
+    const bool dark = center.applicationAppearance() == appearance::Appearance::dark;
+    center.setApplicationOverride(dark ? appearance::Appearance::light : appearance::Appearance::dark);
+    center.setApplicationOverride(std::nullopt);
+    EXPECT_EQ(label->stringValue(), QStringLiteral("Report.pdf"));
+}
+
+// The item names' shadow is a soft dark copy one point above the text: it
+// reaches further above the text than below it.
+TEST_F(FilenameLabelTest, TheShadowSettingLaysASoftShadowOnePointAboveTheText) {
+    ShelfFilenameShadowTextField field;
+    field.resize(60, 60);
+    field.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+    field.setTextColor(Qt::white);
+    field.setStringValue(QString(QChar(0x25A0))); // a square inside the line
+    const auto rowsWithInk = [&] {
+        QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        field.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (test::maximumAlpha(image, QRect(0, y, image.width(), 1)) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        return std::pair{top, bottom};
+    };
+    const auto [plainTop, plainBottom] = rowsWithInk();
+    settingValues().shelfFilenameShadowEnabledPref.set(true);
+    const auto [shadowTop, shadowBottom] = rowsWithInk();
+    ASSERT_GT(plainTop, 4);
+    EXPECT_LT(shadowTop, plainTop);
+    EXPECT_GT(plainTop - shadowTop, shadowBottom - plainBottom);
 }
 
 TEST_F(FilenameLabelTest, MouseEventsGoOnToTheIconViewAtTheSamePlaceOnScreen) {
