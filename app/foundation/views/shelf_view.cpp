@@ -28,7 +28,7 @@ void ShelfView::setScale(double scale) {
 }
 
 bool ShelfView::acceptsMouse() const {
-    return isVisible() && m_alpha > kShelfViewHitAlpha;
+    return isVisible() && takesMouseWhenShown();
 }
 
 void ShelfView::paintEvent(QPaintEvent*) {
@@ -55,7 +55,7 @@ bool ShelfView::event(QEvent* event) {
 // Qt sends the mouse to the widget below a transparent-for-mouse one, which is
 // what a faded-out view should do.
 void ShelfView::updateMouseTransparency() {
-    setAttribute(Qt::WA_TransparentForMouseEvents, m_alpha <= kShelfViewHitAlpha);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !takesMouseWhenShown());
 }
 
 } // namespace kestrup

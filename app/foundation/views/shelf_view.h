@@ -32,15 +32,19 @@ public:
     bool acceptsMouse() const;
 
 protected:
+    // Whether the mouse may hit the view while it is shown: while its alpha is
+    // above 0.01. A view that is never hit answers false.
+    virtual bool takesMouseWhenShown() const { return m_alpha > kShelfViewHitAlpha; }
     // Paints the view's content; the painter already carries the view's alpha
     // (as its opacity) and scale (about the centre).
     virtual void paintContent(QPainter& painter) = 0;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
-
-private:
+    // Applies `takesMouseWhenShown` to the mouse transparency; a subclass whose
+    // answer changes calls it.
     void updateMouseTransparency();
 
+private:
     double m_alpha = 1.0;
     double m_scale = 1.0;
 };
