@@ -28,9 +28,9 @@ inline constexpr std::array<double, 9> kRefractionBorderLocations{0,    0.12, 0.
                                                                   0.62, 0.75, 0.88, 1};
 
 // The gradient starts at its end point (0.5, 1) seen from its centre (0.5,
-// 0.5). In the y-up space of the original layer that is straight up, and a
-// conic gradient turns the way angles grow there: counter-clockwise. On screen
-// this is 12 o'clock, turning counter-clockwise, which is QConicalGradient's
+// 0.5), in a y-up unit space: straight up. A conic gradient turns the way
+// angles grow in its space, which in a y-up space is counter-clockwise. On
+// screen this is 12 o'clock, turning counter-clockwise: QConicalGradient's
 // angle 90 (its colours also run counter-clockwise).
 inline constexpr double kRefractionBorderStartAngle = 90;
 
