@@ -19,6 +19,9 @@ inline constexpr QLatin1String preferencesToggleSidebarNotification("Preferences
 // for calendar access.
 inline constexpr QLatin1String
     screenshotsCalendarShelfAccessRequestedNotification("ScreenshotsCalendarShelfAccessRequested");
+// A Dock-glass blur percentage changed: every adaptive glass view applies its
+// glass again.
+inline constexpr QLatin1String appleDockGlassParamsChangedNotification("AppleDockGlassParamsChanged");
 // The list of recent drop shelves changed.
 inline constexpr QLatin1String dropShelfRecentShelvesDidChangeNotification("DropShelfRecentShelvesDidChange");
 // The saved grid shelves changed.

@@ -100,6 +100,19 @@ dispatch::VirtualClock& KestrupTest::virtualClock() {
     return *m_clock;
 }
 
+QString saveArtefact(const QImage& image, const QString& name) {
+    const QByteArray configured = qgetenv("KESTRUP_TEST_ARTIFACTS_DIR");
+    // The temporary root lies in the build tree, so its parent is the build tree.
+    const QString folder = configured.isEmpty()
+                               ? QDir::cleanPath(QStringLiteral(KESTRUP_TEST_TMP_ROOT "/../test-artifacts"))
+                               : QString::fromLocal8Bit(configured);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!image.save(path, "PNG"))
+        ADD_FAILURE() << "cannot write the artefact " << path.toStdString();
+    return path;
+}
+
 QString kestrupBinary() {
     const QByteArray env = qgetenv("KESTRUP_BINARY");
     return env.isEmpty() ? QStringLiteral(KESTRUP_BINARY_PATH) : QString::fromLocal8Bit(env);

@@ -4,6 +4,7 @@
 // the build tree, an event-loop wait and, when asked, a virtual clock.
 
 #include <QDir>
+#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,12 @@ private:
             GTEST_SKIP() << "no Secret Service on the session bus";                                          \
         }                                                                                                    \
     } while (false)
+
+// Saves `image` as "<name>.png" among the test artefacts, for a person to look
+// at: in $KESTRUP_TEST_ARTIFACTS_DIR when that is set, else in test-artifacts/
+// of the build tree. Returns the file's path; a failure to write is a test
+// failure.
+QString saveArtefact(const QImage& image, const QString& name);
 
 // The built kestrup executable.
 QString kestrupBinary();

@@ -10,7 +10,7 @@
 #include "app/preferences/setting_values.h"
 #include "platform/dispatch/dispatch.h"
 #include "tests/foundation/views/views_test_support.h"
-#include "tests/support/artefacts.h"
+#include "tests/support/kestrup_test.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -71,18 +71,18 @@ TEST_F(ShelfViewsGrabsTest, ItemNameLabels) {
     shelf.resize(250, 90);
     const QList<Item> items = addItems(&shelf, m_names);
     shelf.show();
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("filename_label_normal")));
+    test::saveArtefact(grab(shelf), QStringLiteral("filename_label_normal"));
 
     items[1].m_label->animateHoverScale(true, std::nullopt, false, 1.16, 0.12, 0.16);
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("filename_label_hovered")));
+    test::saveArtefact(grab(shelf), QStringLiteral("filename_label_hovered"));
     items[1].m_label->updatePreviewNeighbourDimming();
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("filename_label_previewing")));
+    test::saveArtefact(grab(shelf), QStringLiteral("filename_label_previewing"));
     items[1].m_label->animateHoverScale(false, std::nullopt, false, 1.16, 0.12, 0.16);
 
     items[0].m_label->animateHoverScale(true, std::nullopt, false, 1.16, 0.12, 0.16);
     virtualClock().advance(0.22 + 0.6);
     ASSERT_TRUE(items[0].m_label->isMarqueeScrolling());
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("filename_label_marquee")));
+    test::saveArtefact(grab(shelf), QStringLiteral("filename_label_marquee"));
 }
 
 TEST_F(ShelfViewsGrabsTest, ItemNameLabelsWithShadowOnALightShelf) {
@@ -94,7 +94,7 @@ TEST_F(ShelfViewsGrabsTest, ItemNameLabelsWithShadowOnALightShelf) {
     shelf.show();
     items[0].m_label->animateHoverScale(true, std::nullopt, false, 1.16, 0.12, 0.16);
     virtualClock().advance(0.22 + 0.3);
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("filename_label_shadow")));
+    test::saveArtefact(grab(shelf), QStringLiteral("filename_label_shadow"));
 }
 
 TEST_F(ShelfViewsGrabsTest, SectionLabels) {
@@ -113,7 +113,7 @@ TEST_F(ShelfViewsGrabsTest, SectionLabels) {
     side->setIsVerticalText(true);
     side->setStringValue(QStringLiteral("Downloads"));
     shelf.show();
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("section_label")));
+    test::saveArtefact(grab(shelf), QStringLiteral("section_label"));
 }
 
 TEST_F(ShelfViewsGrabsTest, MessageBanners) {
@@ -140,7 +140,7 @@ TEST_F(ShelfViewsGrabsTest, MessageBanners) {
         addBanner(74, QStringLiteral("Error: The file could not be found."), Qt::red, true);
         hovered->mouseEntered();
         window.show();
-        EXPECT_TRUE(test::saveArtefact(grab(window), QString::fromLatin1(look.name)));
+        test::saveArtefact(grab(window), QString::fromLatin1(look.name));
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(ShelfViewsGrabsTest, DockSeparators) {
     auto* upright = new DockSeparatorView(&shelf);
     upright->setGeometry(150, 8, 11, 64);
     shelf.show();
-    EXPECT_TRUE(test::saveArtefact(grab(shelf), QStringLiteral("dock_separator")));
+    test::saveArtefact(grab(shelf), QStringLiteral("dock_separator"));
 }
 
 } // namespace
