@@ -13,8 +13,6 @@ namespace kestrup {
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // Destinations whose text is not part of the document's body.
 bool isHiddenDestination(QByteArrayView word) {
     static constexpr QByteArrayView kHidden[] = {
@@ -53,17 +51,17 @@ class ByteDecoder {
 public:
     ByteDecoder() { setCodePage(1252); }
 
-    void setMacRoman() {
-        m_decoder.reset();
-        m_macRoman = true;
-    }
+    void setMacRoman() { setCodePage(10000); }
 
     void setCodePage(qint64 codePage) {
-        m_macRoman = false;
-        if (codePage == 10000) {
-            setMacRoman();
+        // Looking up a converter costs far more than reading a control word.
+        if (codePage == m_codePage)
             return;
-        }
+        m_codePage = codePage;
+        m_macRoman = codePage == 10000;
+        m_decoder.reset();
+        if (m_macRoman)
+            return;
         if (codePage == 65001) {
             m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8);
             return;
@@ -76,9 +74,11 @@ public:
                 return;
             }
         }
-        // An unknown code page reads as the default one.
+        // An unknown code page reads as the default one, and without a
+        // converter for that, as Latin-1, which it extends.
         if (codePage != 1252) {
             setCodePage(1252);
+            m_codePage = codePage;
             return;
         }
         m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Latin1);
@@ -96,6 +96,7 @@ public:
     }
 
 private:
+    qint64 m_codePage = -1;
     bool m_macRoman = false;
     std::unique_ptr<QStringDecoder> m_decoder;
 };
