@@ -1,0 +1,27 @@
+#pragma once
+
+// Hidden entries of a folder listing, as file managers hide them: names that
+// begin with a dot, and the names listed in the folder's ".hidden" file (one
+// name a line).
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kestrup::files {
+
+// The names listed in `folder`/.hidden; empty when there is no such file or
+// it cannot be read. Only a regular file of at most 1 MiB is read.
+QSet<QString> hiddenFileNames(const QString& folder);
+
+// True for a dot name and for a name in `hiddenNames`.
+bool isHiddenEntry(const QString& name, const QSet<QString>& hiddenNames);
+
+// The names of the entries of `folder` that are not hidden (files, folders,
+// links and other entries alike), sorted by name; none when the folder cannot
+// be listed.
+std::optional<QStringList> visibleEntryNames(const QString& folder);
+
+} // namespace kestrup::files
