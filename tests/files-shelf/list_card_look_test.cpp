@@ -175,11 +175,10 @@ TEST_F(ListCardLookTest, TheQuickLookButtonPreviewsTheRowsFile) {
     panel->close();
 }
 
-TEST_F(ListCardLookTest, ListsLookRightLightHoveredAndDark) {
+TEST_F(ListCardLookTest, ListsLookRightAndShowTheHover) {
     const QString folder = makePath(QStringLiteral("Downloads/Holiday photos/"));
     QDir().mkpath(folder);
     setBackdrop(QColor(218, 221, 226));
-    m_scroll->verticalScrollBar()->hide();
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Card selected =
@@ -198,8 +197,6 @@ TEST_F(ListCardLookTest, ListsLookRightLightHoveredAndDark) {
     EXPECT_EQ(picture.m_buttons[1]->layerBackgroundColor(),
               withAlpha(ShelfListActionButton::accentColor(ShelfListActionButton::Accent::quickLook), 0.35));
     test::saveArtefact(grab(), QStringLiteral("list-cards-hovered"));
-    Q_UNUSED(document)
-    Q_UNUSED(selected)
 }
 
 TEST_F(ListCardLookTest, ListsLookRightInTheDark) {
