@@ -3,19 +3,10 @@
 // The colour and alpha the shelves' chrome (item names, section titles,
 // separators) is drawn in, from the appearance settings.
 
-#include <QColor>
-#include <QString>
+// The colour itself is `shelfChromeTintColor` of list_card_operations.h.
+#include "app/foundation/views/list_card_operations.h"
 
 namespace kestrup {
-
-// The opaque colour written as hex digits (a "#" anywhere is ignored, "0x"
-// allowed): the last six digits of the number read are red, green and blue.
-// Text without a readable number gives black; empty text (after trimming)
-// white.
-QColor shelfChromeTintColorFromHex(const QString& text);
-
-// The colour of "shelfChromeTintColorHexPref", white when it is empty.
-QColor shelfChromeTintColor();
 
 // "shelfChromeTintAlphaPercentPref" limited to 5...100, as a fraction.
 double shelfChromeTintAlphaPercentFraction();

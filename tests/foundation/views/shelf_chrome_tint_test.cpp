@@ -26,7 +26,7 @@ TEST_F(ShelfChromeTintTest, TheHexTextReadsLikeAHexNumberScanner) {
         {"FFFFFFFFFFFFFFFFFFFF", Qt::white}, // too large: the largest number
     };
     for (const auto& c : cases) {
-        const QColor color = shelfChromeTintColorFromHex(QString::fromLatin1(c.text));
+        const QColor color = shelfChromeTintColor(QString::fromLatin1(c.text));
         EXPECT_EQ(color, QColor(c.expected)) << c.text;
         EXPECT_EQ(color.alpha(), 255) << c.text;
     }
