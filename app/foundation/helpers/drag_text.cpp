@@ -160,22 +160,19 @@ std::optional<QString> textDropFileContent(const QUrl& fileURL) {
     return std::nullopt;
 }
 
-std::optional<QString> pasteboardItemForTextFile(const QUrl& fileURL) {
-    if (pathExtension(fileURL).compare("textClipping"_L1, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    const std::optional<QByteArray> bytes = readTextFileBytes(fileURL);
-    if (!bytes)
-        return std::nullopt;
-    if (const std::optional<QString> text = decodedUtf8(*bytes); text && !isBlank(*text))
-        return text;
+namespace {
 
-    const std::optional<QVariant> root = plist::fromData(*bytes);
+std::optional<QVariantMap> clippingEntries(const QByteArray& bytes) {
+    const std::optional<QVariant> root = plist::fromData(bytes);
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariant utiData = root->toMap().value(QStringLiteral("UTI-Data"));
     if (utiData.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap entries = utiData.toMap();
+    return utiData.toMap();
+}
+
+std::optional<QString> clippingText(const QVariantMap& entries) {
 
     const QVariant plainText = entries.value(mime::pasteboardTypeString);
     if (plainText.typeId() == QMetaType::QString && !isBlank(plainText.toString()))
@@ -184,6 +181,25 @@ std::optional<QString> pasteboardItemForTextFile(const QUrl& fileURL) {
             textFromClippingValue(entries.value(u"com.apple.traditional-mac-plain-text"_s)))
         return text;
     return plainTextFromClippingHTML(entries.value(u"public.html"_s));
+}
+
+} // namespace
+
+std::optional<QString> pasteboardItemForTextFile(const QUrl& fileURL) {
+    if (pathExtension(fileURL).compare("textClipping"_L1, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = readTextFileBytes(fileURL);
+    if (!bytes)
+        return std::nullopt;
+    // A clipping stored as an XML property list is valid UTF-8 too, and would
+    // otherwise be handed over as its XML source: its entries are read first.
+    std::optional<QVariantMap> entries = clippingEntries(*bytes);
+    if (!entries) {
+        if (const std::optional<QString> text = decodedUtf8(*bytes); text && !isBlank(*text))
+            return text;
+        return std::nullopt;
+    }
+    return clippingText(*entries);
 }
 
 std::optional<QString> textFromClippingValue(const QVariant& value) {

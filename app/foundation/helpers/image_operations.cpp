@@ -3,6 +3,7 @@
 #include "app/foundation/helpers/webloc_favicon.h"
 #include "app/foundation/log.h"
 #include "platform/mime/content_types.h"
+#include "platform/workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,14 +72,19 @@ int removeFaviconSidecar(const QUrl& weblocURL) {
     const QDir folder = link.dir();
     int removed = 0;
     for (const QString& extension : weblocFaviconSidecarExtensions()) {
-        QFile sidecar(folder.filePath(link.completeBaseName() + QLatin1Char('.') + extension));
-        if (!sidecar.exists())
+        // A file of that name may also be the user's own picture, so it goes to
+        // the Trash rather than away for good; a folder of that name is no
+        // favicon.
+        const QFileInfo sidecar(folder.filePath(link.completeBaseName() + QLatin1Char('.') + extension));
+        if (!sidecar.isFile())
             continue;
-        if (sidecar.remove())
+        const Workspace::TrashResult result =
+            Workspace::shared().recycleURL(QUrl::fromLocalFile(sidecar.absoluteFilePath()));
+        if (result.m_ok)
             ++removed;
         else
             logMessage(QStringLiteral("Error removing favicon sidecar for ") + link.fileName() +
-                           QStringLiteral(": ") + sidecar.errorString(),
+                           QStringLiteral(": ") + result.m_error,
                        LogMessageType::debug);
     }
     return removed;

@@ -25,10 +25,10 @@ QImage resizedImage(const QImage& image, QSize targetSize);
 // the link has no favicon file, it cannot be loaded or `size` is empty.
 std::optional<QImage> weblocFaviconImage(const QUrl& weblocURL, QSize size);
 
-// Deletes every favicon file of a web link (weblocFaviconSidecarExtensions
-// beside it, whatever the favicon setting says) and returns how many were
-// deleted; 0 for a URL whose extension is not "webloc" in any case. A failed
-// deletion is logged and the others go on.
+// Moves every favicon file of a web link (weblocFaviconSidecarExtensions
+// beside it, whatever the favicon setting says) to the Trash and returns how
+// many went; 0 for a URL whose extension is not "webloc" in any case. A failed
+// removal is logged and the others go on.
 int removeFaviconSidecar(const QUrl& weblocURL);
 
 // The same outline as a new path, element by element: moves, lines and cubic

@@ -231,6 +231,13 @@ private:
     QList<quint64> m_values;
 };
 
+// A clipping written as an XML property list, with the given "UTI-Data" entries.
+QByteArray xmlClipping(const QByteArray& entries) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>UTI-Data</key><dict>" +
+           entries + "</dict></dict></plist>\n";
+}
+
 QString base64(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toBase64());
 }
@@ -272,6 +279,11 @@ TEST_F(DragTextTest, ClippingEntriesAreTriedInOrder) {
         {"blank HTML", Clipping().string("public.html", base64("<p> </p>")).bytes(), std::nullopt},
         {"no entries", Clipping().bytes(), std::nullopt},
         {"plain text that is not a property list", "Just text\n", u"Just text\n"_s},
+        // Valid UTF-8 too, but read for its entries, never handed over as XML.
+        {"XML property list", xmlClipping("<key>public.utf8-plain-text</key><string>From XML</string>"),
+         u"From XML"_s},
+        {"XML property list without text", xmlClipping("<key>public.tiff</key><data>AAAA</data>"),
+         std::nullopt},
         {"blank text that is not a property list", "  \n", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "platform/dispatch/dispatch.h" // the fixture holds a VirtualClock
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/recording_workspace.h"
 
 #include <QColor>
 #include <QDir>
@@ -148,18 +149,30 @@ TEST_F(FaviconTest, RemovingNeedsAWebLinkInAnyCase) {
     EXPECT_FALSE(QFile::exists(sidecar(u"LINK.gif"_s)));
 }
 
-TEST_F(FaviconTest, AFailedDeletionIsLoggedAndTheOthersGoOn) {
-    // A folder under a favicon's name cannot be deleted as a file, by root
-    // either.
-    ASSERT_TRUE(QDir().mkpath(sidecar(u"Site.png/inside"_s)));
+TEST_F(FaviconTest, RemovedFaviconsGoToTheTrash) {
+    writeFile(u"links/Site.png"_s, "the user's own picture");
+    ASSERT_TRUE(QDir().mkpath(sidecar(u"Site.ico"_s))); // a folder is no favicon
+    EXPECT_EQ(removeFaviconSidecar(m_link), 1);
+    EXPECT_FALSE(QFile::exists(sidecar(u"Site.png"_s)));
+    EXPECT_TRUE(QFileInfo(sidecar(u"Site.ico"_s)).isDir());
+    const QDir trash(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files"_s);
+    EXPECT_EQ(trash.entryList(QDir::Files), QStringList{u"Site.png"_s});
+}
+
+TEST_F(FaviconTest, AFailedRemovalIsLoggedAndTheOthersGoOn) {
+    writeFile(u"links/Site.png"_s, "image");
     writeFile(u"links/Site.bmp"_s, "image");
+    test::RecordingWorkspace workspace;
+    workspace.install();
+    workspace.failRecycle(QUrl::fromLocalFile(sidecar(u"Site.png"_s)));
     debugModeEnabled = true;
     QStringList lines; // written on this thread
     syslog::setCaptureSink([&lines](const QString& line) { lines.append(line); });
 
     EXPECT_EQ(removeFaviconSidecar(m_link), 1);
     syslog::setCaptureSink(nullptr);
-    EXPECT_FALSE(QFile::exists(sidecar(u"Site.bmp"_s)));
+    EXPECT_EQ(workspace.recycledURLs(), (QList<QUrl>{QUrl::fromLocalFile(sidecar(u"Site.png"_s)),
+                                                     QUrl::fromLocalFile(sidecar(u"Site.bmp"_s))}));
     EXPECT_EQ(lines.filter(u"Error removing favicon sidecar for Site.webloc: "_s).size(), 1)
         << lines.join(u'\n').toStdString();
 }
