@@ -21,6 +21,25 @@
 
 namespace kestrup {
 
+// An entry of the Quick Actions submenu: one of the user's workflows. The
+// discovery of workflows fills in the rest; the menus sort by the title.
+struct KestrupWorkflowServiceSupport {
+    struct WorkflowAction {
+        QString m_title;
+        QUrl m_workflowURL;
+        QStringList m_acceptedTypes;
+        bool m_prefersPathInput = false;
+    };
+};
+
+// An entry of the Services submenu.
+struct KestrupServicesMenu {
+    struct ServiceAction {
+        QString m_title;
+        std::optional<QUrl> m_providerURL;
+    };
+};
+
 // A workflow's input: the files' paths as text, or their URLs.
 using WorkflowInput = std::variant<QStringList, QList<QUrl>>;
 

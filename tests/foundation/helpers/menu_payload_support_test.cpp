@@ -1,5 +1,6 @@
 #include "app/foundation/helpers/menu_payload_support.h"
 #include "app/foundation/helpers/menu_payloads.h"
+#include "app/foundation/helpers/shell_integration_back_end.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDir>
@@ -144,6 +145,12 @@ TEST(SortByTitle, SortsItemsWithATitleAccessor) {
         titles.append(item.title());
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("step 1"), QStringLiteral("Step 2"), QStringLiteral("Step 10")}));
+
+    // The discovered workflows and Services are sorted the same way.
+    QList<KestrupServicesMenu::ServiceAction> services{{QStringLiteral("Print 10"), {}},
+                                                       {QStringLiteral("Print 9"), {}}};
+    sortByTitle(services);
+    EXPECT_EQ(services.first().m_title, QStringLiteral("Print 9"));
 }
 
 } // namespace
