@@ -2,8 +2,8 @@
 #include "app/foundation/log.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/syslog/system_log.h"
-#include "tests/foundation/syslog_capture.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 #include "app/foundation/settings_performance.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
-#include "tests/foundation/syslog_capture.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QFile>
 

@@ -6,6 +6,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -65,29 +66,6 @@ private:
     mutable std::vector<WorkflowRun> runs;
 };
 
-// The system-log lines written while it lives, from any thread.
-class LogLines {
-public:
-    LogLines() {
-        syslog::setCaptureSink([state = m_state](const QString& line) {
-            QMutexLocker locker(&state->lock);
-            state->lines.append(line);
-        });
-    }
-    ~LogLines() { syslog::setCaptureSink(nullptr); }
-    QStringList linesContaining(const QString& text) const {
-        QMutexLocker locker(&m_state->lock);
-        return m_state->lines.filter(text);
-    }
-
-private:
-    struct State {
-        QMutex lock;
-        QStringList lines;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
-
 struct ShownMessage {
     int presenter;
     QString message;
@@ -130,7 +108,7 @@ protected:
     }
 
     FakeBackEnd backEnd;
-    LogLines capture;
+    test::SyslogCapture capture;
     std::vector<ShelfMessagePresenters::Token> tokens;
     std::vector<ShownMessage> shown;
 };

@@ -231,7 +231,7 @@ TEST_F(AdaptiveGlassViewTest, PastTheGateTheDockPassesKeepTheOverscanFrame) {
 TEST_F(AdaptiveGlassViewTest, StaleSettlePassesDoNothing) {
     setCapability(Capability::glassView, true);
     setCapability(Capability::dockFilterPasses, true);
-    test::LogLines log;
+    test::SyslogCapture log;
     auto view = std::make_unique<KestrupShelfAdaptiveGlassView>();
     view->resize(200, 60);
     traceFreshly();
@@ -241,12 +241,12 @@ TEST_F(AdaptiveGlassViewTest, StaleSettlePassesDoNothing) {
     consoleLogLimiter().reset();
     configure(*view, true, dockRecord(QStringLiteral("dark")));
     virtualClock().advance(0.5);
-    const QStringList begins = log.containing(QStringLiteral("event:filterOverride.settle.begin"));
-    ASSERT_EQ(begins.size(), 4) << log.containing(QString()).join(u'\n').toStdString();
+    const QStringList begins = log.linesContaining(QStringLiteral("event:filterOverride.settle.begin"));
+    ASSERT_EQ(begins.size(), 4) << log.linesContaining(QString()).join(u'\n').toStdString();
     EXPECT_EQ(begins.filter(QStringLiteral("source:configure pass:1")).size(), 2);
     EXPECT_EQ(begins.filter(QStringLiteral("pass:2")).size(), 1);
     EXPECT_EQ(begins.filter(QStringLiteral("pass:3")).size(), 1);
-    EXPECT_EQ(log.containing(QStringLiteral("source:configure.settle3")).size(), 1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("source:configure.settle3")).size(), 1);
 
     // Passes of a view that is gone find nothing to hold.
     configure(*view, true, dockRecord(QStringLiteral("light")));
@@ -255,24 +255,24 @@ TEST_F(AdaptiveGlassViewTest, StaleSettlePassesDoNothing) {
     consoleLogLimiter().reset();
     virtualClock().advance(0.5);
     test::processEvents();
-    EXPECT_TRUE(log.containing(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG")).isEmpty());
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG")).isEmpty());
 }
 
 TEST_F(AdaptiveGlassViewTest, TracesTheDockLookOnlyWithTheDockSubvariant) {
     setCapability(Capability::glassView, true);
-    test::LogLines log;
+    test::SyslogCapture log;
     KestrupShelfAdaptiveGlassView view;
     view.resize(200, 60);
     traceFreshly();
     configure(view, true, plainRecord());
     forceRefreshShelfGlass(&view);
-    const QStringList plain = log.containing(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG"));
+    const QStringList plain = log.linesContaining(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG"));
     ASSERT_EQ(plain.size(), 1);
     EXPECT_TRUE(plain.first().contains(QStringLiteral("event:configure.state")));
 
     log.clear();
     configure(view, true, dockRecord(QStringLiteral("dark")));
-    const QStringList dock = log.containing(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG"));
+    const QStringList dock = log.linesContaining(QStringLiteral("DOCK_LIQUID_GLASS_INTERNAL_DEBUG"));
     ASSERT_FALSE(dock.isEmpty());
     EXPECT_TRUE(dock.first().endsWith(QStringLiteral(
         "DOCK_LIQUID_GLASS_INTERNAL_DEBUG | event:configure.state enabled:true clearStyle:true "
@@ -280,9 +280,9 @@ TEST_F(AdaptiveGlassViewTest, TracesTheDockLookOnlyWithTheDockSubvariant) {
         "backdropFrame:(0.0, 0.0, 200.0, 60.0) glassFrame:nil layerBounds:nil filters:no-layer "
         "nextOverride:dark shouldRebuild:true")))
         << dock.first().toStdString();
-    EXPECT_EQ(log.containing(QStringLiteral("event:rebuild.end")).size(), 1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("event:rebuild.end")).size(), 1);
     EXPECT_EQ(
-        log.containing(QStringLiteral("event:subvariant.apply"))
+        log.linesContaining(QStringLiteral("event:subvariant.apply"))
             .first()
             .contains(QStringLiteral("glassFrame:(0.0, 0.0, 200.0, 60.0) layerBounds:nil filters:no-layer "
                                      "requested:dock responds:false")),

@@ -11,6 +11,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QColor>
 #include <QImage>
@@ -50,37 +51,6 @@ protected:
     static void setCapability(capabilities::Capability capability, bool available) {
         capabilities::setOverride(capability, available);
     }
-};
-
-// The system-log lines written while it lives (the glass traces are debug
-// lines: they reach it in debug mode).
-class LogLines {
-public:
-    LogLines() : m_state(std::make_shared<State>()) {
-        syslog::setCaptureSink([state = m_state](const QString& line) {
-            std::lock_guard guard(state->mutex);
-            state->lines.append(line);
-        });
-    }
-    ~LogLines() { syslog::setCaptureSink(nullptr); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    QStringList containing(const QString& text) const {
-        std::lock_guard guard(m_state->mutex);
-        return m_state->lines.filter(text);
-    }
-    void clear() {
-        std::lock_guard guard(m_state->mutex);
-        m_state->lines.clear();
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        QStringList lines;
-    };
-    std::shared_ptr<State> m_state;
 };
 
 // A colour as r, g, b and alpha in 0...1, for readable failures.
