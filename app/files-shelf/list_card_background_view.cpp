@@ -1,12 +1,11 @@
 #include "app/files-shelf/list_card_background_view.h"
+#include "app/foundation/views/theme_colours.h"
 
 #include "app/preferences/setting_values.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 
 namespace kestrup {
 
@@ -18,10 +17,6 @@ QColor withAlpha(QColor colour, double alpha) {
 }
 
 } // namespace
-
-QColor controlAccentColor() {
-    return QGuiApplication::palette().color(QPalette::Highlight);
-}
 
 // --- ListCardFillView -------------------------------------------------------------
 
@@ -104,7 +99,7 @@ QColor KestrupShelfListCardBackgroundView::materialColor(Material material,
 
 void KestrupShelfListCardBackgroundView::configureListCardBackground() {
     m_look = lookFor(m_isSelectedRow, m_prefersLightForeground, settingValues().ShelfLiquidGlassEnabled.get(),
-                     controlAccentColor());
+                     accentColor());
     m_tintView->setColour(m_look.m_tintColor);
     update();
 }

@@ -11,9 +11,6 @@
 
 namespace kestrup {
 
-// The control accent colour: the palette's highlight.
-QColor controlAccentColor();
-
 // A rounded colour layer that fills its parent and follows its size. It keeps
 // inside the parent's border ring, as the border is drawn above the parent's
 // layers.

@@ -1,4 +1,5 @@
 #include "app/files-shelf/shelf_list_card_interaction_view.h"
+#include "app/foundation/views/theme_colours.h"
 
 #include "app/files-shelf/list_card_background_view.h"
 #include "app/files-shelf/list_cards.h"
@@ -115,7 +116,7 @@ void ShelfListCardInteractionView::ensureHoverOverlay() {
         corner = background->corner();
         inset = KestrupShelfListCardBackgroundView::kBorderWidth;
     }
-    QColor colour = controlAccentColor();
+    QColor colour = accentColor();
     colour.setAlphaF(static_cast<float>(kOverlayAlpha));
     auto* overlay = new ListCardFillView(m_cardBackgroundView, colour, corner, inset);
     overlay->setAlpha(0);

@@ -19,10 +19,15 @@ void handleCustomNoteAppOpenResult(const std::optional<QString>& openedApplicati
     Q_UNUSED(openedApplication);
     if (!error)
         return;
-    logMessage(QStringLiteral("Error: opening Kestrup note with custom app ") + applicationURL.fileName() +
-                   QStringLiteral(": ") + *error,
-               LogMessageType::error);
-    dispatch::concurrent([noteURL]() { openURLWithDefaultApp(noteURL); });
+    fallBackToDefaultApp(applicationURL.fileName(), *error, LogMessageType::error, noteURL);
+}
+
+void fallBackToDefaultApp(const QString& subject, const QString& error, LogMessageType level,
+                          const QUrl& fileURL) {
+    logMessage(QStringLiteral("Error: opening Kestrup note with custom app ") + subject +
+                   QStringLiteral(": ") + error,
+               level);
+    dispatch::concurrent([fileURL]() { openURLWithDefaultApp(fileURL); });
 }
 
 void openURLWithDefaultApp(const QUrl& url) {

@@ -5,6 +5,8 @@
 // The caller runs `openNoteWithCustomApp` off the main thread; the fallback is
 // sent to a background queue again.
 
+#include "app/foundation/log.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,12 @@ void openNoteWithCustomApp(const QUrl& noteURL, const QUrl& applicationURL);
 void handleCustomNoteAppOpenResult(const std::optional<QString>& openedApplication,
                                    const std::optional<QString>& error, const QUrl& applicationURL,
                                    const QUrl& noteURL);
+
+// What a failed open with a chosen application leads to: logs
+// "Error: opening Kestrup note with custom app <subject>: <error>" at `level`,
+// then opens the file with its default application from a background queue.
+void fallBackToDefaultApp(const QString& subject, const QString& error, LogMessageType level,
+                          const QUrl& fileURL);
 
 // Asks the workspace to open the address with its default application; the
 // answer is not used.

@@ -1,5 +1,6 @@
 #include "tests/files-shelf/list_card_fixture.h"
 
+#include "app/foundation/views/theme_colours.h"
 #include "app/preferences/setting_values.h"
 #include "tests/support/kestrup_test.h"
 
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(ListCardLookTest, TheBackgroundFollowsSelectionForegroundAndTheGlassLook) {
     using Material = KestrupShelfListCardBackgroundView::Material;
-    const QColor accent = controlAccentColor();
+    const QColor accent = accentColor();
     struct Case {
         const char* m_name;
         bool m_selected;
@@ -97,7 +98,7 @@ TEST_F(ListCardLookTest, TheHoverOverlayIsTheAccentAtALowAlphaShownOnlyWhileHove
     ListCardFillView* overlay = card.m_card->hoverOverlayView();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->parentWidget(), card.m_background);
-    EXPECT_EQ(overlay->colour(), withAlpha(controlAccentColor(), 0.18));
+    EXPECT_EQ(overlay->colour(), withAlpha(accentColor(), 0.18));
     EXPECT_EQ(overlay->cornerRadius(), 14.0);
     EXPECT_EQ(overlay->alpha(), 0.0);
     card.m_card->ensureHoverOverlay();                                         // made once

@@ -3,6 +3,7 @@
 #include "app/foundation/helpers/terminal_choice.h"
 #include "app/foundation/localized.h"
 #include "app/foundation/log.h"
+#include "app/preferences/note_opening.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/workspace/workspace.h"
 
@@ -139,15 +140,12 @@ void openFileWithApplication(const QUrl& fileURL, const QUrl& applicationURL) {
     Workspace::shared().openURLs({fileURL}, applicationURL, [fileURL](const Workspace::OpenResult& result) {
         if (!result.m_error)
             return;
-        logMessage(QStringLiteral("Error: opening Kestrup note with custom app ") + fileURL.fileName() +
-                       QStringLiteral(": ") + *result.m_error,
-                   LogMessageType::debug);
-        dispatch::concurrent([fileURL]() { openWithDefaultApplication(fileURL); });
+        fallBackToDefaultApp(fileURL.fileName(), *result.m_error, LogMessageType::debug, fileURL);
     });
 }
 
 void openWithDefaultApplication(const QUrl& url) {
-    Workspace::shared().openURL(url);
+    openURLWithDefaultApp(url);
 }
 
 } // namespace kestrup

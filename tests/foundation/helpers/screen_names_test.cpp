@@ -4,14 +4,12 @@
 #include "app/foundation/string_format.h"
 #include "app/foundation/string_tables.h"
 #include "platform/defaults/defaults.h"
-#include "platform/syslog/system_log.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <limits>
 
@@ -28,13 +26,10 @@ protected:
         m_screens.install();
         debugModeEnabled.store(true);
         consoleLogLimiter().reset();
-        syslog::setCaptureSink([this](const QString& line) {
-            QMutexLocker lock(&m_linesMutex);
-            m_lines.append(line);
-        });
+        m_log.emplace();
     }
     void TearDown() override {
-        syslog::setCaptureSink(nullptr);
+        m_log.reset();
         debugModeEnabled.store(false);
         m_screens.uninstall();
         test::KestrupTest::TearDown();
@@ -43,10 +38,7 @@ protected:
     static Screen screen(const QString& name, std::optional<quint32> number = std::nullopt, qreal x = 0) {
         return FakeSystemScreens::screen(name, QRectF(x, 0, 1512, 982), number, 2);
     }
-    QStringList traces() {
-        QMutexLocker lock(&m_linesMutex);
-        return m_lines.filter(QStringLiteral("SCREEN_RESOLUTION_DEBUG"));
-    }
+    QStringList traces() { return m_log->linesContaining(QStringLiteral("SCREEN_RESOLUTION_DEBUG")); }
     // The one trace line written, with what precedes its message cut off.
     QString onlyTrace() {
         const QStringList lines = traces();
@@ -63,8 +55,7 @@ protected:
     }
 
     FakeSystemScreens m_screens;
-    QMutex m_linesMutex;
-    QStringList m_lines;
+    std::optional<test::SyslogCapture> m_log;
 };
 
 TEST_F(ScreenNamesTest, DisplayNameIsTheTrimmedNameElseTheOrdinal) {

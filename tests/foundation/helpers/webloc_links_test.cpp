@@ -3,14 +3,13 @@
 #include "app/foundation/log.h"
 #include "app/preferences/setting_values.h"
 #include "platform/dispatch/dispatch.h"
-#include "platform/syslog/system_log.h"
 #include "tests/support/binary_plist.h"
 #include "tests/support/kestrup_test.h"
-
-#include <QMutex>
-#include <QMutexLocker>
+#include "tests/support/syslog_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kestrup {
 namespace {
@@ -36,13 +35,10 @@ protected:
         resetSettingValuesForTesting();
         debugModeEnabled.store(true);
         consoleLogLimiter().reset();
-        syslog::setCaptureSink([this](const QString& line) {
-            QMutexLocker lock(&m_linesMutex);
-            m_lines.append(line);
-        });
+        m_log.emplace();
     }
     void TearDown() override {
-        syslog::setCaptureSink(nullptr);
+        m_log.reset();
         debugModeEnabled.store(false);
         resetSettingValuesForTesting();
         test::KestrupTest::TearDown();
@@ -52,12 +48,10 @@ protected:
         return QUrl::fromLocalFile(writeFile(QStringLiteral("links/") + name, contents));
     }
     QStringList extractionErrors() {
-        QMutexLocker lock(&m_linesMutex);
-        return m_lines.filter(QStringLiteral("Error extracting URL from .webloc: "));
+        return m_log->linesContaining(QStringLiteral("Error extracting URL from .webloc: "));
     }
 
-    QMutex m_linesMutex;
-    QStringList m_lines;
+    std::optional<test::SyslogCapture> m_log;
 };
 
 TEST_F(WeblocLinksTest, TheAddressIsReadFromEveryFormOfLink) {
