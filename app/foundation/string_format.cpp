@@ -408,6 +408,16 @@ QString decimalDescription(double value) {
     const double magnitude = std::fabs(value);
     if (magnitude != 0 && (magnitude < 1e-4 || magnitude >= 1e16))
         return QString::number(value, 'e', QLocale::FloatingPointShortest);
+    return plainDecimalText(value);
+}
+
+QString plainDecimalText(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    // 'f' with the shortest precision pads the shortest digits with zeros
+    // instead of switching to an exponent.
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (std::signbit(value) && !text.startsWith(QLatin1Char('-')))
         text.prepend(QLatin1Char('-'));

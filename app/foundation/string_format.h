@@ -21,6 +21,11 @@ QString formatPrintf(const QString& format, const QVariantList& arguments, const
 // digits that read back as the same number, "2.0", "0.5", "-0.0", "1e+16",
 // "1e-05", "inf", "nan". Exponents below 1e-4 and from 1e16 on.
 QString decimalDescription(double value);
+// A number as settings are written as text (the settings catalog and its
+// CSV): the shortest digits that read back as the same number, in the C
+// locale, whole numbers with ".0" and never an exponent: "2.0", "0.1",
+// "-0.0", "1000000000000000000000.0"; "inf", "-inf" and "nan" as they are.
+QString plainDecimalText(double value);
 // A rectangle as trace lines write one: "(0.0, 0.0, 1512.0, 982.0)", x, y,
 // width and height as `decimalDescription` writes them.
 QString rectDescription(const QRectF& rect);

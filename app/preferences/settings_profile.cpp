@@ -1,6 +1,7 @@
 #include "app/preferences/settings_profile.h"
 
 #include "app/foundation/localized.h"
+#include "app/preferences/stored_json_reader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,17 +62,6 @@ bool optionalText(const QJsonObject& object, const QString& member, const QStrin
         return fail(error, memberPath(path, member), QStringLiteral("wrong JSON type"));
     *text = found.toString();
     return true;
-}
-
-// A JSON number that is exactly a 64-bit integer (3 and 3.0 are; 3.5 and
-// 1e19 are not).
-std::optional<qint64> integerOf(const QJsonValue& value) {
-    if (!value.isDouble())
-        return std::nullopt;
-    const QVariant number = value.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    return std::nullopt;
 }
 
 bool allFinite(const SettingsProfile& profile) {
@@ -333,7 +323,7 @@ SettingsProfileValue::fromJson(const QJsonObject& object, JsonDecodingError* err
             return wrongType();
         return boolean(payload.toBool());
     case ValueType::int_: {
-        const std::optional<qint64> number = integerOf(payload);
+        const std::optional<qint64> number = jsonInteger(payload);
         if (!number)
             return wrongType();
         return integer(*number);

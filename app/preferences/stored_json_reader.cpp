@@ -1,6 +1,6 @@
 #include "app/preferences/stored_json_reader.h"
 
-#include <cmath>
+#include "platform/defaults/number_conversion.h"
 
 namespace kestrup {
 
@@ -64,31 +64,22 @@ bool JsonMemberReader::optionalFlag(const QString& member, bool fallback) {
     return value.toBool();
 }
 
-namespace {
-
-// A JSON number as a whole 64-bit number; "465.0" counts, "465.5", 1e300 and
-// text do not.
-std::optional<qint64> wholeNumber(const QJsonValue& value) {
+std::optional<qint64> jsonInteger(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
+    // The parser keeps a whole number that fits 64 bits as an integer itself,
+    // whether it was written "465" or "465.0"; anything else is a real.
     const QVariant number = value.toVariant();
     if (number.typeId() == QMetaType::LongLong)
         return number.toLongLong();
-    const double real = value.toDouble();
-    // 2^63 itself does not fit; every double below it that is whole does.
-    if (!std::isfinite(real) || real != std::trunc(real) || real >= 9223372036854775808.0 ||
-        real < -9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<qint64>(real);
+    return exactInteger(value.toDouble());
 }
-
-} // namespace
 
 qint64 JsonMemberReader::integer(const QString& member, qint64 minimum, qint64 maximum) {
     const QJsonValue value = required(member);
     if (!m_ok)
         return 0;
-    const std::optional<qint64> number = wholeNumber(value);
+    const std::optional<qint64> number = jsonInteger(value);
     if (!number || *number < minimum || *number > maximum) {
         wrongType(member);
         return 0;
@@ -100,7 +91,7 @@ std::optional<qint64> JsonMemberReader::optionalInteger(const QString& member) {
     const QJsonValue value = present(member);
     if (value.isUndefined())
         return std::nullopt;
-    const std::optional<qint64> number = wholeNumber(value);
+    const std::optional<qint64> number = jsonInteger(value);
     if (!number)
         wrongType(member);
     return number;

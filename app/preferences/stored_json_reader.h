@@ -23,6 +23,11 @@
 
 namespace kestrup {
 
+// A JSON number as a whole 64-bit number, by the one rule of
+// number_conversion.h: "465" and "465.0" are 465; "465.5", 1e19 and text are
+// not integers. Every stored record reads its integers through here.
+std::optional<qint64> jsonInteger(const QJsonValue& value);
+
 class JsonMemberReader {
 public:
     JsonMemberReader(const QJsonObject& object, const QString& path, JsonDecodingError* error)

@@ -20,10 +20,12 @@
 //   preferences_store_files_shelf.cpp   the Files shelf's folder monitor mirror
 //   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
 //   preferences_store_system.cpp        screens, Dock probes, system application names
+//   preferences_store_catalog.cpp       the settings catalog and its CSV export
 //
 // Everything runs on the main thread.
 
 #include "app/preferences/settings_profile.h"
+#include "app/settings/settings_catalog.h"
 #include "app/settings/settings_services.h"
 #include "app/settings/store_properties.h"
 #include "platform/dispatch/dispatch.h"
@@ -162,6 +164,21 @@ public:
     // Whether a probe has not reported back yet.
     bool hasPendingProbes() const { return m_pendingProbes > 0; }
     void refreshSystemAppNames(bool showAlert);
+
+    // --- the settings catalog and its CSV export ------------------------------------------
+
+    // Every row of the settings catalog, built now from the user defaults,
+    // the process-wide values, the store's application lists and the screens.
+    QList<SettingsExportRow> settingsExportRows() const;
+    // The catalog's rows of real settings, as settings profiles capture them.
+    QList<SettingsExportRow> settingsProfileManagedRows() const;
+    // The CSV text of the whole catalog, after the application lists were
+    // refreshed. Never fails.
+    QString settingsCSVText() const;
+    // Asks where to save the CSV text (built first, so the file holds the
+    // settings of this moment) and replaces the chosen file atomically; a
+    // failed write is only logged.
+    void exportSettingsCSV();
 
 Q_SIGNALS:
     // Emitted before and after a published property is set.

@@ -3,8 +3,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/preferences/shelf_limits.h"
 #include "platform/defaults/defaults.h"
-
-#include <cmath>
+#include "platform/defaults/number_conversion.h"
 
 namespace kestrup {
 
@@ -33,29 +32,6 @@ QString readOrientationDependentStringPref(const Defaults& defaults, const QStri
         return defaultValue;
     return defaults.stringForKey(plainKey).value_or(defaultValue);
 }
-
-namespace {
-
-// A stored integer, or a real without a fraction that fits; nothing else.
-std::optional<qint64> exactInteger(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 9.2e18)
-            return std::nullopt;
-        return static_cast<qint64>(number);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 qint64 readOrientationDependentIntegerPref(const Defaults& defaults, const QString& base,
                                            const QString& plainKey, qint64 defaultValue,
