@@ -2,6 +2,7 @@
 
 #include "app/preferences/setting_value_helpers.h"
 #include "app/preferences/settings_table.h"
+#include "app/settings/settings_profile_capture.h"
 #include "platform/defaults/defaults.h"
 
 #include <algorithm>
@@ -110,9 +111,11 @@ void PreferencesStore::storeSettingsProfileExternalDisplayFallbackID(const std::
 
 std::optional<QMap<QString, SettingsProfileValue>>
 PreferencesStore::captureCurrentSettingsProfileValues() const {
-    if (!m_services.m_valueCapture)
+    const std::optional<QList<SettingsProfileCaptureRow>> rows =
+        m_services.m_catalogRows ? m_services.m_catalogRows->settingsProfileManagedRows() : std::nullopt;
+    if (!rows)
         return std::nullopt;
-    return m_services.m_valueCapture->captureCurrentSettingsProfileValues();
+    return captureSettingsProfileValues(*rows, Defaults::standard());
 }
 
 bool PreferencesStore::activeSettingsProfileHasUnsavedChanges() const {
