@@ -256,6 +256,11 @@ std::optional<SettingsBackup::Failure> validateSettingsProfile(const SettingsPro
         if (kind == kinds.cend() || isProfileBookkeepingKey(key))
             return Failure::invalidSetting(key);
         const QVariant value = it.value().toPlainValue();
+        // Data with no bytes stands for a record list that the capture could
+        // not read back from the catalog; like the backup import, the check
+        // leaves it out whatever the key's kind.
+        if (it.value().type() == SettingsProfileValue::ValueType::data && it.value().dataValue().isEmpty())
+            continue;
         if (SettingsBackup::isValidValue(value, *kind))
             continue;
         // Captured values keep the platform's reading of stored numbers: 0 and

@@ -87,6 +87,10 @@ QVariantMap managedSettingsOnly(const QVariantMap& settings, const QSet<QString>
 
 } // namespace SettingsBackup
 
+// The places where the shelves keep files of their own, each shown with its
+// storage use in the settings.
+enum class SettingsStorageKind { files, notes, clipboardHistory };
+
 // What one storage-usage row of the settings measures: the folders to add up
 // and how many entries refer to files kept elsewhere.
 struct SettingsStorageRequest {
@@ -102,7 +106,8 @@ QUrl settingsBackupDirectory(const Defaults& defaults, const QUrl& fallback);
 
 // Tests every value of one profile: each key must be managed and not one of
 // the profile bookkeeping keys, and its value must fit the key's kind (a text
-// or a boolean list also fits `integers`, a boolean also fits `number`). The
+// or a boolean list also fits `integers`, a boolean also fits `number`; data
+// with no bytes is not tested, as the backup import leaves it out). The
 // first failing entry gives `invalidSetting` with its key.
 std::optional<SettingsBackup::Failure> validateSettingsProfile(const SettingsProfile& profile);
 

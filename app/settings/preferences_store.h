@@ -21,6 +21,11 @@
 //   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
 //   preferences_store_system.cpp        screens, Dock probes, system application names
 //   preferences_store_catalog.cpp       the settings catalog and its CSV export
+//   preferences_store_theme.cpp         the shelf edge, shelf theme and app theme
+//   preferences_store_maintenance.cpp   clearing the Clipboard History, folders and lists added
+//                                       from the settings, storage requests, background refreshes
+//   preferences_store_setters.cpp       setters of single settings the operations above call
+//   preferences_store_support_mail.cpp  the support mail
 //
 // Everything runs on the main thread.
 
@@ -32,6 +37,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -45,8 +51,14 @@
 namespace kestrup {
 
 class Defaults;
+class PreferencesStore;
 struct FilesShelfAreaMonitorConfig;
+struct SettingsStorageRequest;
+struct TemporaryDropShelfFolderMonitorConfig;
 enum class ScreenshotsShelfAreaMode;
+enum class SettingsStorageKind;
+
+class StoreOnBackgroundQueue;
 
 inline constexpr char preferencesChangedNotification[] = "PreferencesChanged";
 
@@ -161,8 +173,10 @@ public:
 
     void probeDockAndScreenshotSettings();
     void probeDockAutoHideTiming();
-    // Whether a probe has not reported back yet.
+    // Whether work started on a background queue has not reported back yet.
     bool hasPendingProbes() const { return m_pendingProbes > 0; }
+    // Lists the ignored and the full-screen applications, sorted; with
+    // `showAlert`, shows the full-screen ones half a second later.
     void refreshSystemAppNames(bool showAlert);
 
     // --- the settings catalog and its CSV export ------------------------------------------
@@ -179,6 +193,56 @@ public:
     // settings of this moment) and replaces the chosen file atomically; a
     // failed write is only logged.
     void exportSettingsCSV();
+    // --- theme, maintenance and support (settings operations) ----------------------------
+    // Each keeps the published property, the process-wide value and the key of
+    // what it changes in step, in this order, and announces the change once.
+
+    // "Automatic", or the manual edge "Bottom", "Left" or "Right".
+    void setShelfEdge(const QString& edge);
+    // "transparent", "dockInspired" or "opaque".
+    void setShelfTheme(const QString& theme);
+    // "System", "Light" or "Dark"; not checked.
+    void setAppTheme(const QString& theme);
+    // The "always prefer dark mode" switch and the app theme that follows.
+    void applyAppTheme(bool alwaysPreferDark);
+    // Has the shelves rebuild their Dock-inspired glass when the appearance
+    // flipped while that theme shows Liquid Glass.
+    void updateDockInspiredGlassVariant(bool wasDark, bool isDark);
+
+    // Moves the Clipboard History's files to the Trash and forgets the items
+    // kept by reference, after asking.
+    void clearClipboardHistory();
+    // Asks for a folder and adds it to the favourite folders.
+    void chooseFavoriteFolder();
+    // Adds a drop-shelf monitor of the folder unless one exists.
+    void addDropShelfFolderMonitor(const QUrl& folder);
+    // False for a blank entry or one the list holds already (any letter case).
+    bool addScreenshotsShelfIgnoreListEntry(const QString& entry);
+    // The alert about applications found in full screen.
+    void showDetectedFullScreenAppsAlert(const QStringList& names);
+    // The folders of a storage kind and its count of items kept by reference.
+    SettingsStorageRequest storageRequest(SettingsStorageKind kind) const;
+
+    // Runs `body` on a background queue; it hands its results to the main
+    // queue itself.
+    void runOnBackgroundQueue(std::function<void(const StoreOnBackgroundQueue&)> body);
+    void refreshSystemDefaultsInBackground();
+    void refreshDockAutoHideInBackground();
+
+    // Opens a new mail to support in the user's mail program.
+    void composeSupportMail();
+    // Whether the build names a support address; without one the action is hidden.
+    static bool supportMailAvailable();
+
+    // Setters of single settings.
+    void setFilesShelfFavoriteFolderPaths(const QStringList& paths);
+    void setDropShelfFolderMonitorConfigs(const QList<TemporaryDropShelfFolderMonitorConfig>& configs);
+    void setScreenshotsShelfIgnoreList(const QString& text);
+    // The key lives in the Secret Service only.
+    void setAIWorkflowGeminiAPIKey(const QString& key);
+    // Clamped to 5...100; sets the percentage and the fraction the shelves
+    // read, and announces after the tint's debounce.
+    void setShelfChromeTintAlphaPercent(double percent);
 
 Q_SIGNALS:
     // Emitted before and after a published property is set.
@@ -186,8 +250,12 @@ Q_SIGNALS:
     void publishedValueChanged(const QString& name, const QVariant& value);
     void settingsProfilesChanged();
     void activeSettingsProfileIDChanged();
-    // The full-screen applications were found while an alert was asked for.
-    void fullScreenAppsAlertRequested(const QStringList& names);
+    // The Clipboard History was cleared: the Screenshots & Downloads shelves
+    // restart their first area's folder monitors and reload that area.
+    void clipboardHistoryCleared();
+    // A drop-shelf setting changed: the drop shelves re-read their settings
+    // and restart their monitors.
+    void dropShelfSettingsChanged();
 
 private:
     void construct();
@@ -196,6 +264,9 @@ private:
     void publishSelectedScreenFromLoader();
     void publishSettingsProfileState();
     dispatch::WorkItem& workItem(DebouncedAnnouncement slot);
+    // The tint percentage in the published property and the process-wide
+    // values (percentage and both fractions); the key is left alone.
+    void publishShelfChromeTintAlphaPercent(double percent);
     void deliverPreferencesChanged();
 
     SettingsServices m_services;
@@ -217,6 +288,27 @@ private:
     QList<SettingsProfile> m_settingsProfiles;
     std::optional<QUuid> m_activeSettingsProfileID;
 };
+
+// What work on a background queue may use of the store: its services, which
+// never change, and a way back to the store on the main queue.
+class StoreOnBackgroundQueue {
+public:
+    StoreOnBackgroundQueue(SettingsServices services, QPointer<PreferencesStore> store)
+        : m_services(std::move(services)), m_store(std::move(store)) {}
+    const SettingsServices& services() const { return m_services; }
+    // Runs `apply` on the main queue with the store, unless it is gone by then.
+    void onMainQueue(std::function<void(PreferencesStore&)> apply) const;
+
+private:
+    SettingsServices m_services;
+    QPointer<PreferencesStore> m_store;
+};
+
+// Read on a background queue, applied on the main queue: the Dock's
+// magnification and auto-hiding and the screenshot tool's thumbnail setting,
+// and the Dock's auto-hide delay and time modifier.
+void refreshSystemDefaultsMirror(const StoreOnBackgroundQueue& store);
+void refreshDockAutoHideMirror(const StoreOnBackgroundQueue& store);
 
 // One line per value ("key=" and its comparison text), sorted and joined with
 // line feeds: two sets of values differ exactly when their texts differ.

@@ -2,6 +2,7 @@
 
 #include "app/preferences/setting_value_helpers.h"
 #include "app/preferences/settings_table.h"
+#include "app/settings/settings_profile_capture.h"
 #include "platform/defaults/defaults.h"
 
 #include <algorithm>
@@ -110,9 +111,17 @@ void PreferencesStore::storeSettingsProfileExternalDisplayFallbackID(const std::
 
 std::optional<QMap<QString, SettingsProfileValue>>
 PreferencesStore::captureCurrentSettingsProfileValues() const {
-    if (!m_services.m_valueCapture)
+    std::optional<QList<SettingsProfileCaptureRow>> rows;
+    if (m_services.m_catalogRows) {
+        rows = m_services.m_catalogRows->settingsProfileManagedRows();
+    } else {
+        rows.emplace();
+        for (const SettingsExportRow& row : settingsProfileManagedRows())
+            rows->append({row.m_technicalKey, row.m_currentValue});
+    }
+    if (!rows)
         return std::nullopt;
-    return m_services.m_valueCapture->captureCurrentSettingsProfileValues();
+    return captureSettingsProfileValues(*rows, Defaults::standard());
 }
 
 bool PreferencesStore::activeSettingsProfileHasUnsavedChanges() const {

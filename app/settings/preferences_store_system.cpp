@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kestrup {
 
 namespace {
@@ -59,66 +61,87 @@ std::optional<QString> PreferencesStore::resolvedDefaultScreenName() const {
     return std::nullopt;
 }
 
-void PreferencesStore::probeDockAndScreenshotSettings() {
-    const std::shared_ptr<const DockSuiteReader> dock = m_services.m_dockSuite;
-    QPointer<PreferencesStore> weakStore(this);
-    ++m_pendingProbes;
-    dispatch::concurrent([dock, weakStore]() {
-        const auto dockText = [&](const char* key) {
-            return dock ? printedValue(dock->dockValue(QString::fromLatin1(key))) : std::nullopt;
-        };
-        const bool magnification = dockText("magnification") == QStringLiteral("1");
-        const bool hiding = dockText("autohide") == QStringLiteral("1");
-        const std::optional<QString> thumbnail =
-            printedValue(Defaults::suite(QStringLiteral("com.apple.screencapture"))
-                             .object(QStringLiteral("show-thumbnail")));
-        const bool preview = !thumbnail || thumbnail->isEmpty() || *thumbnail == QStringLiteral("1");
-        dispatch::runSoon([weakStore, magnification, hiding, preview]() {
-            if (!weakStore)
-                return;
-            --weakStore->m_pendingProbes;
-            weakStore->setPublishedValueIfChanged(storeproperties::dockMagnificationEnabled, magnification);
-            weakStore->setPublishedValueIfChanged(storeproperties::dockHidingEnabled, hiding);
-            weakStore->setPublishedValueIfChanged(storeproperties::screenshotPreviewEnabled, preview);
-        });
+void StoreOnBackgroundQueue::onMainQueue(std::function<void(PreferencesStore&)> apply) const {
+    dispatch::runSoon([store = m_store, apply = std::move(apply)]() {
+        if (store)
+            apply(*store);
     });
 }
 
-void PreferencesStore::probeDockAutoHideTiming() {
-    const std::shared_ptr<const DockSuiteReader> dock = m_services.m_dockSuite;
-    QPointer<PreferencesStore> weakStore(this);
-    ++m_pendingProbes;
-    dispatch::concurrent([dock, weakStore]() {
-        const auto dockNumber = [&](const char* key) {
-            return dock ? takeAsDouble(dock->dockValue(QString::fromLatin1(key))).value_or(kNoDockNumber)
-                        : kNoDockNumber;
-        };
-        const double delay = dockNumber("autohide-delay");
-        const double modifier = dockNumber("autohide-time-modifier");
-        dispatch::runSoon([weakStore, delay, modifier]() {
-            if (!weakStore)
-                return;
-            --weakStore->m_pendingProbes;
-            SettingValues& v = settingValues();
-            const bool noDelay = delay == 0;
-            const double timeModifier = modifier == kNoDockNumber ? 0.5 : modifier;
-            v.disableDockAutoHideDelayPref.set(noDelay);
-            v.dockAutoHideTimeModifierPref.set(timeModifier);
-            weakStore->setPublishedValueIfChanged(storeproperties::disableDockAutoHideDelayValue, noDelay);
-            weakStore->setPublishedValueIfChanged(storeproperties::dockAutoHideTimeModifierValue,
-                                                  timeModifier);
-        });
+void refreshSystemDefaultsMirror(const StoreOnBackgroundQueue& store) {
+    const DockSuiteReader* dock = store.services().m_dockSuite.get();
+    const auto dockText = [&](const char* key) {
+        return dock ? printedValue(dock->dockValue(QString::fromLatin1(key))) : std::nullopt;
+    };
+    const bool magnification = dockText("magnification") == QStringLiteral("1");
+    const bool hiding = dockText("autohide") == QStringLiteral("1");
+    const std::optional<QString> thumbnail = printedValue(
+        Defaults::suite(QStringLiteral("com.apple.screencapture")).object(QStringLiteral("show-thumbnail")));
+    const bool preview = !thumbnail || thumbnail->isEmpty() || *thumbnail == QStringLiteral("1");
+    store.onMainQueue([magnification, hiding, preview](PreferencesStore& target) {
+        target.setPublishedValueIfChanged(storeproperties::dockMagnificationEnabled, magnification);
+        target.setPublishedValueIfChanged(storeproperties::dockHidingEnabled, hiding);
+        target.setPublishedValueIfChanged(storeproperties::screenshotPreviewEnabled, preview);
     });
+}
+
+void refreshDockAutoHideMirror(const StoreOnBackgroundQueue& store) {
+    const DockSuiteReader* dock = store.services().m_dockSuite.get();
+    const auto dockNumber = [&](const char* key) {
+        return dock ? takeAsDouble(dock->dockValue(QString::fromLatin1(key))).value_or(kNoDockNumber)
+                    : kNoDockNumber;
+    };
+    const double delay = dockNumber("autohide-delay");
+    const double modifier = dockNumber("autohide-time-modifier");
+    store.onMainQueue([delay, modifier](PreferencesStore& target) {
+        SettingValues& v = settingValues();
+        const bool noDelay = delay == 0;
+        const double timeModifier = modifier == kNoDockNumber ? 0.5 : modifier;
+        v.disableDockAutoHideDelayPref.set(noDelay);
+        v.dockAutoHideTimeModifierPref.set(timeModifier);
+        target.setPublishedValueIfChanged(storeproperties::disableDockAutoHideDelayValue, noDelay);
+        target.setPublishedValueIfChanged(storeproperties::dockAutoHideTimeModifierValue, timeModifier);
+    });
+}
+
+void PreferencesStore::runOnBackgroundQueue(std::function<void(const StoreOnBackgroundQueue&)> body) {
+    ++m_pendingProbes;
+    StoreOnBackgroundQueue handle(m_services, QPointer<PreferencesStore>(this));
+    dispatch::concurrent([handle = std::move(handle), body = std::move(body)]() {
+        body(handle);
+        // Queued after whatever the body handed to the main queue.
+        handle.onMainQueue([](PreferencesStore& store) { --store.m_pendingProbes; });
+    });
+}
+
+void PreferencesStore::refreshSystemDefaultsInBackground() {
+    runOnBackgroundQueue(refreshSystemDefaultsMirror);
+}
+
+void PreferencesStore::refreshDockAutoHideInBackground() {
+    runOnBackgroundQueue(refreshDockAutoHideMirror);
+}
+
+void PreferencesStore::probeDockAndScreenshotSettings() {
+    refreshSystemDefaultsInBackground();
+}
+
+void PreferencesStore::probeDockAutoHideTiming() {
+    refreshDockAutoHideInBackground();
 }
 
 void PreferencesStore::refreshSystemAppNames(bool showAlert) {
     SettingValues& v = settingValues();
-    const QStringList ignored = Defaults::standard()
-                                    .stringArrayForKey(QString(settingkeys::systemAppNames))
-                                    .value_or(v.systemAppNames.defaultValue());
-    const QStringList fullScreen = m_services.m_fullScreenApplications
-                                       ? m_services.m_fullScreenApplications->fullScreenAppNames()
-                                       : QStringList();
+    QStringList ignored = Defaults::standard()
+                              .stringArrayForKey(QString(settingkeys::systemAppNames))
+                              .value_or(v.systemAppNames.defaultValue());
+    QStringList fullScreen = m_services.m_fullScreenApplications
+                                 ? m_services.m_fullScreenApplications->fullScreenAppNames()
+                                 : QStringList();
+    fullScreen.removeDuplicates();
+    // Ascending by the texts' code points, as the names are shown and exported.
+    std::sort(ignored.begin(), ignored.end());
+    std::sort(fullScreen.begin(), fullScreen.end());
     setPublishedValueIfChanged(storeproperties::ignoredSystemApps, ignored);
     setPublishedValueIfChanged(storeproperties::fullScreenApps, fullScreen);
     setPublishedValueIfChanged(storeproperties::ignoredSystemAppsText, joinedNames(ignored));
@@ -127,7 +150,7 @@ void PreferencesStore::refreshSystemAppNames(bool showAlert) {
         QPointer<PreferencesStore> weakStore(this);
         dispatch::runAfter(0.5, [weakStore, fullScreen]() {
             if (weakStore)
-                Q_EMIT weakStore->fullScreenAppsAlertRequested(fullScreen);
+                weakStore->showDetectedFullScreenAppsAlert(fullScreen);
         });
     }
 }

@@ -92,13 +92,6 @@ public:
     void migrateClipboardHistoryFolder(const QUrl&) override {}
 };
 
-class NoValueCapture : public SettingsValueCapture {
-public:
-    std::optional<QMap<QString, SettingsProfileValue>> captureCurrentSettingsProfileValues() const override {
-        return std::nullopt;
-    }
-};
-
 class NoOptimiser : public OptimiserBackEnd {
 public:
     bool isClopAppInstalled() const override { return false; }
@@ -114,11 +107,13 @@ SettingsServices SettingsServices::defaults() {
     services.m_fullScreenApplications = std::make_shared<NoFullScreenApplications>();
     services.m_dropShelfSummaries = std::make_shared<NoDropShelves>();
     services.m_clipboardHistoryMigration = std::make_shared<NoClipboardHistoryMigration>();
-    services.m_valueCapture = std::make_shared<NoValueCapture>();
     services.m_optimiser = std::make_shared<NoOptimiser>();
     services.m_launchAtLogin = &launchAtLogin();
     services.m_loadAIWorkflowAPIKey = [] {
         return loadAIWorkflowGeminiAPIKey(Defaults::standard(), Secrets::shared());
+    };
+    services.m_storeAIWorkflowAPIKey = [](const QString& key) {
+        return storeAIWorkflowGeminiAPIKey(key, Secrets::shared());
     };
     return services;
 }

@@ -2,13 +2,15 @@
 
 // What the settings store asks of the rest of the program: the screens, the
 // shelf windows, the Dock's settings, the full-screen applications, the drop
-// shelves, the Clipboard History folder, the value capture of settings
-// profiles, the optimiser, the Secret Service and the login registration. Each is an
+// shelves, the Clipboard History folder, the catalog rows that settings
+// profiles capture, the optimiser, the Secret Service and the login
+// registration. Each is an
 // interface with a plain default, so the store runs (and tests run it) before
 // the parts that own these things exist; their owners install the real ones.
 
 #include "app/preferences/ai_workflow_settings.h"
 #include "app/preferences/settings_profile.h"
+#include "app/settings/settings_profile_capture.h"
 
 #include <QList>
 #include <QMap>
@@ -103,13 +105,14 @@ public:
     virtual void migrateClipboardHistoryFolder(const QUrl& filesFolder) = 0;
 };
 
-// The current value of every managed setting, as a profile keeps it; none
-// while the capture cannot be made, and then no profile is rewritten.
-class SettingsValueCapture {
+// The managed rows of the settings catalog, which the capture of a profile's
+// values reads: each setting's key and the text of its value in use. Unset,
+// the store reads its own catalog; a replacement answering none makes no
+// capture, so no profile is rewritten.
+class SettingsCatalogRows {
 public:
-    virtual ~SettingsValueCapture() = default;
-    virtual std::optional<QMap<QString, SettingsProfileValue>>
-    captureCurrentSettingsProfileValues() const = 0;
+    virtual ~SettingsCatalogRows() = default;
+    virtual std::optional<QList<SettingsProfileCaptureRow>> settingsProfileManagedRows() const = 0;
 };
 
 // Whether the image optimiser is installed.
@@ -126,17 +129,19 @@ struct SettingsServices {
     std::shared_ptr<const FullScreenApplications> m_fullScreenApplications;
     std::shared_ptr<const DropShelfSummaries> m_dropShelfSummaries;
     std::shared_ptr<ClipboardHistoryFolderMigration> m_clipboardHistoryMigration;
-    std::shared_ptr<const SettingsValueCapture> m_valueCapture;
+    std::shared_ptr<const SettingsCatalogRows> m_catalogRows;
     std::shared_ptr<const OptimiserBackEnd> m_optimiser;
     // Not owned: the registration lives for the process.
     LaunchAtLogin* m_launchAtLogin = nullptr;
     // Reads the AI service's key (from the Secret Service).
     std::function<AIWorkflowAPIKey()> m_loadAIWorkflowAPIKey;
+    // Stores the key there (an empty key removes it); true once confirmed.
+    std::function<bool(const QString&)> m_storeAIWorkflowAPIKey;
 
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the simulated "com.apple.dock" domain, no
     // full-screen applications, no drop shelves, no folder migration, no
-    // value capture, no optimiser, the XDG autostart entry and the Secret
+    // catalog rows, no optimiser, the XDG autostart entry and the Secret
     // Service.
     static SettingsServices defaults();
 };

@@ -16,10 +16,13 @@ using Slot = PreferencesStore::DebouncedAnnouncement;
 
 class AnnouncementsTest : public SettingsStoreTest {
 protected:
-    // Builds the store with one active profile holding `stored`; the capture
-    // answers `current`.
-    PreferencesStore& storeWithActiveProfile(const QMap<QString, SettingsProfileValue>& stored,
-                                             const QMap<QString, SettingsProfileValue>& current) {
+    // Builds the store with one active profile that holds the current
+    // settings except for "maxFilesCount", which it holds as `stored` while
+    // the user defaults hold `current`.
+    PreferencesStore& storeWithActiveProfile(qint64 stored, qint64 current) {
+        m_catalogRows->m_rows =
+            QList<SettingsProfileCaptureRow>{{QStringLiteral("maxFilesCount"), QStringLiteral("15")}};
+        defaults().set(QStringLiteral("maxFilesCount"), current);
         PreferencesStore& store = makeStore();
         SettingsProfile profile;
         profile.m_id = QUuid::createUuid();
@@ -27,14 +30,15 @@ protected:
         profile.m_iconName = QStringLiteral("desktopcomputer");
         profile.m_createdAt = 100;
         profile.m_updatedAt = 200;
-        profile.m_values = stored;
+        profile.m_values = store.captureCurrentSettingsProfileValues().value();
+        profile.m_values.insert(QStringLiteral("maxFilesCount"), SettingsProfileValue::integer(stored));
         store.setSettingsProfiles({profile});
         store.setActiveSettingsProfileID(profile.m_id);
-        m_capture->m_values = current;
         return store;
     }
-    static QMap<QString, SettingsProfileValue> maxFiles(qint64 count) {
-        return {{QStringLiteral("maxFilesCount"), SettingsProfileValue::integer(count)}};
+    // The active profile's "maxFilesCount".
+    static qint64 maxFilesIn(const PreferencesStore& store) {
+        return store.activeSettingsProfile()->m_values.value(QStringLiteral("maxFilesCount")).intValue();
     }
     static bool profilesStored() {
         return defaults().object(QString(settingkeys::settingsProfilesPref)).isValid();
@@ -71,14 +75,14 @@ TEST_F(AnnouncementsTest, ThreeAnnouncementsInNestedBatchesPostOnceWhenTheOuterm
 }
 
 TEST_F(AnnouncementsTest, ABatchWithoutChangesPostsNothingAndSavesNoProfile) {
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), maxFiles(40));
+    PreferencesStore& store = storeWithActiveProfile(15, 40);
     PreferencesChangedCounter counter;
-    const int captures = m_capture->m_captures;
+    const int captures = m_catalogRows->m_requests;
     store.performPreferencesChangeBatch(true, [] {});
     processEvents();
     EXPECT_EQ(counter.count(), 0);
-    EXPECT_EQ(m_capture->m_captures, captures);
-    EXPECT_EQ(store.activeSettingsProfile()->m_values, maxFiles(15));
+    EXPECT_EQ(m_catalogRows->m_requests, captures);
+    EXPECT_EQ(maxFilesIn(store), 15);
     // The asynchronous request stays recorded for the next delivered batch.
     EXPECT_TRUE(store.shouldDispatchPendingPreferencesChangedAsync());
     store.performPreferencesChangeBatch(false, [&] { store.postPreferencesChanged(); });
@@ -171,7 +175,7 @@ TEST_F(AnnouncementsTest, NothingIsPostedWhenTheStoreIsGoneBeforeTheDelay) {
 }
 
 TEST_F(AnnouncementsTest, UnchangedValuesLeaveTheActiveProfileAlone) {
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), maxFiles(15));
+    PreferencesStore& store = storeWithActiveProfile(15, 15);
     store.postPreferencesChanged();
     EXPECT_EQ(store.activeSettingsProfile()->m_updatedAt, 200);
     EXPECT_FALSE(profilesStored());
@@ -179,7 +183,7 @@ TEST_F(AnnouncementsTest, UnchangedValuesLeaveTheActiveProfileAlone) {
 
 TEST_F(AnnouncementsTest, AChangedSettingIsSavedIntoTheActiveProfile) {
     dispatch::VirtualClock& clock = virtualClock();
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), maxFiles(40));
+    PreferencesStore& store = storeWithActiveProfile(15, 40);
     int profileSignals = 0;
     QObject::connect(&store, &PreferencesStore::settingsProfilesChanged, [&] { ++profileSignals; });
     PreferencesChangedCounter counter;
@@ -187,7 +191,7 @@ TEST_F(AnnouncementsTest, AChangedSettingIsSavedIntoTheActiveProfile) {
     EXPECT_EQ(counter.count(), 1);
     EXPECT_EQ(profileSignals, 1);
     const SettingsProfile saved = *store.activeSettingsProfile();
-    EXPECT_EQ(saved.m_values, maxFiles(40));
+    EXPECT_EQ(saved.m_values.value(QStringLiteral("maxFilesCount")), SettingsProfileValue::integer(40));
     EXPECT_DOUBLE_EQ(saved.m_updatedAt, clock.now());
     ASSERT_TRUE(profilesStored());
     const auto decoded =
@@ -199,7 +203,7 @@ TEST_F(AnnouncementsTest, AChangedSettingIsSavedIntoTheActiveProfile) {
 }
 
 TEST_F(AnnouncementsTest, DuringTheLoaderAnnouncementsPostButTheProfileIsNotSaved) {
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), maxFiles(40));
+    PreferencesStore& store = storeWithActiveProfile(15, 40);
     PreferencesChangedCounter counter;
     bool announced = false;
     QObject::connect(&store, &PreferencesStore::publishedValueChanged, [&](const QString&, const QVariant&) {
@@ -211,21 +215,21 @@ TEST_F(AnnouncementsTest, DuringTheLoaderAnnouncementsPostButTheProfileIsNotSave
     store.loadFromUserDefaults();
     EXPECT_TRUE(announced);
     EXPECT_EQ(counter.count(), 1);
-    EXPECT_EQ(store.activeSettingsProfile()->m_values, maxFiles(15));
+    EXPECT_EQ(maxFilesIn(store), 15);
     EXPECT_FALSE(profilesStored());
 }
 
 TEST_F(AnnouncementsTest, WithoutACaptureTheActiveProfileIsNeverEmptied) {
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), {});
-    m_capture->m_values = std::nullopt;
+    PreferencesStore& store = storeWithActiveProfile(15, 40);
+    m_catalogRows->m_rows = std::nullopt;
     store.postPreferencesChanged();
-    EXPECT_EQ(store.activeSettingsProfile()->m_values, maxFiles(15));
+    EXPECT_EQ(maxFilesIn(store), 15);
     EXPECT_FALSE(profilesStored());
     EXPECT_FALSE(store.activeSettingsProfileHasUnsavedChanges());
 }
 
 TEST_F(AnnouncementsTest, AnActiveIdentifierThatNamesNoProfileSavesNothing) {
-    PreferencesStore& store = storeWithActiveProfile(maxFiles(15), maxFiles(40));
+    PreferencesStore& store = storeWithActiveProfile(15, 40);
     store.setActiveSettingsProfileID(QUuid::createUuid());
     store.postPreferencesChanged();
     EXPECT_FALSE(profilesStored());

@@ -7,6 +7,9 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/paths/paths.h"
 #include "tests/settings/settings_test_support.h"
+#include "tests/support/fake_prompter.h"
+
+#include <algorithm>
 
 namespace kestrup::test {
 namespace {
@@ -103,12 +106,16 @@ TEST_F(ConstructionTest, TheProbesWriteOnlyWhatChanged) {
 }
 
 TEST_F(ConstructionTest, TheApplicationNamesAreListedWithTheirTexts) {
-    m_fullScreen->m_names = {QStringLiteral("Video"), QStringLiteral("Slides")};
+    m_fullScreen->m_names = {QStringLiteral("Video"), QStringLiteral("Slides"), QStringLiteral("Video")};
     PreferencesStore& store = makeStore();
-    EXPECT_EQ(store.publishedStringList(storeproperties::ignoredSystemApps),
-              values().systemAppNames.defaultValue());
-    EXPECT_EQ(store.publishedStringList(storeproperties::ignoredSystemApps).size(), 20);
-    EXPECT_EQ(store.publishedString(storeproperties::fullScreenAppsText), QStringLiteral("Video\nSlides"));
+    const QStringList ignored = store.publishedStringList(storeproperties::ignoredSystemApps);
+    EXPECT_EQ(ignored.size(), 20);
+    EXPECT_EQ(ignored.first(), QStringLiteral("CleanShot X"));
+    EXPECT_TRUE(std::is_sorted(ignored.begin(), ignored.end()));
+    EXPECT_FALSE(defaults().object(QStringLiteral("systemAppNames")).isValid());
+    EXPECT_EQ(store.publishedStringList(storeproperties::fullScreenApps),
+              (QStringList{QStringLiteral("Slides"), QStringLiteral("Video")}));
+    EXPECT_EQ(store.publishedString(storeproperties::fullScreenAppsText), QStringLiteral("Slides\nVideo"));
 
     defaults().set(QStringLiteral("systemAppNames"), QStringList{QStringLiteral("Panel")});
     m_fullScreen->m_names.clear();
@@ -119,19 +126,20 @@ TEST_F(ConstructionTest, TheApplicationNamesAreListedWithTheirTexts) {
               localized(QStringLiteral("<None>")));
 }
 
-TEST_F(ConstructionTest, AnAlertAboutFullScreenApplicationsIsAskedForHalfASecondLater) {
+TEST_F(ConstructionTest, TheAlertAboutFullScreenApplicationsComesHalfASecondLater) {
     dispatch::VirtualClock& clock = virtualClock();
+    FakePrompter prompter;
     PreferencesStore& store = makeStore();
-    QList<QStringList> alerts;
-    QObject::connect(&store, &PreferencesStore::fullScreenAppsAlertRequested,
-                     [&](const QStringList& names) { alerts.append(names); });
     store.refreshSystemAppNames(true); // none in full screen: no alert
-    m_fullScreen->m_names = {QStringLiteral("Video")};
+    m_fullScreen->m_names = {QStringLiteral("Video"), QStringLiteral("Slides")};
     store.refreshSystemAppNames(true);
     clock.advance(0.49);
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(prompter.m_alerts.isEmpty());
     clock.advance(0.01);
-    EXPECT_EQ(alerts, QList<QStringList>{QStringList{QStringLiteral("Video")}});
+    ASSERT_EQ(prompter.m_alerts.size(), 1);
+    EXPECT_EQ(prompter.m_alerts.first().m_informativeText,
+              QStringLiteral(
+                  "Apps in full-screen mode:\nSlides\nVideo\n\nAdd them to the ignore list, if required."));
 }
 
 // --- operations the loader calls ------------------------------------------------------

@@ -127,13 +127,16 @@ TEST_F(ProfilesTest, AListThatCannotBeEncodedLeavesTheStoredOneButTheActiveIdent
 }
 
 TEST_F(ProfilesTest, UnsavedChangesCompareTheActiveProfileWithACapture) {
-    storeProfiles(profiles(1));
+    m_catalogRows->m_rows =
+        QList<SettingsProfileCaptureRow>{{QStringLiteral("maxFilesCount"), QStringLiteral("15")}};
     PreferencesStore& store = makeStore();
+    SettingsProfile profile = profileNamed(QStringLiteral("Desk"));
+    profile.m_values = store.captureCurrentSettingsProfileValues().value();
+    store.setSettingsProfiles({profile});
     EXPECT_FALSE(store.activeSettingsProfileHasUnsavedChanges()); // no active profile
-    store.setActiveSettingsProfileID(store.settingsProfiles().first().m_id);
-    m_capture->m_values = store.settingsProfiles().first().m_values;
+    store.setActiveSettingsProfileID(profile.m_id);
     EXPECT_FALSE(store.activeSettingsProfileHasUnsavedChanges());
-    m_capture->m_values->insert(QStringLiteral("maxFilesCount"), SettingsProfileValue::integer(21));
+    defaults().set(QStringLiteral("maxFilesCount"), qint64(21));
     EXPECT_TRUE(store.activeSettingsProfileHasUnsavedChanges());
 }
 

@@ -28,7 +28,7 @@ protected:
         m_fullScreen = std::make_shared<FakeFullScreenApplications>(m_log);
         m_dropShelves = std::make_shared<FakeDropShelfSummaries>(m_log);
         m_migration = std::make_shared<RecordingClipboardHistoryMigration>(m_log);
-        m_capture = std::make_shared<FakeValueCapture>();
+        m_catalogRows = std::make_shared<FakeCatalogRows>();
         m_optimiser = std::make_shared<FakeOptimiser>(m_log);
         m_launchAtLogin = std::make_unique<RecordingLaunchAtLogin>(m_log);
     }
@@ -51,12 +51,17 @@ protected:
         s.m_fullScreenApplications = m_fullScreen;
         s.m_dropShelfSummaries = m_dropShelves;
         s.m_clipboardHistoryMigration = m_migration;
-        s.m_valueCapture = m_capture;
+        s.m_catalogRows = m_catalogRows;
         s.m_optimiser = m_optimiser;
         s.m_launchAtLogin = m_launchAtLogin.get();
         s.m_loadAIWorkflowAPIKey = [this] {
             m_log->append(QStringLiteral("loadAIWorkflowAPIKey"));
             return AIWorkflowAPIKey{m_apiKey, true};
+        };
+        s.m_storeAIWorkflowAPIKey = [this](const QString& key) {
+            m_log->append(QStringLiteral("storeAIWorkflowAPIKey"));
+            m_apiKey = key;
+            return true;
         };
         return s;
     }
@@ -77,7 +82,7 @@ protected:
     std::shared_ptr<FakeFullScreenApplications> m_fullScreen;
     std::shared_ptr<FakeDropShelfSummaries> m_dropShelves;
     std::shared_ptr<RecordingClipboardHistoryMigration> m_migration;
-    std::shared_ptr<FakeValueCapture> m_capture;
+    std::shared_ptr<FakeCatalogRows> m_catalogRows;
     std::shared_ptr<FakeOptimiser> m_optimiser;
     std::unique_ptr<RecordingLaunchAtLogin> m_launchAtLogin;
     QString m_apiKey = QStringLiteral("test-key");

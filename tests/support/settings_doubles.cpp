@@ -57,10 +57,9 @@ void RecordingClipboardHistoryMigration::migrateClipboardHistoryFolder(const QUr
     m_folders.append(filesFolder);
 }
 
-std::optional<QMap<QString, SettingsProfileValue>>
-FakeValueCapture::captureCurrentSettingsProfileValues() const {
-    ++m_captures;
-    return m_values;
+std::optional<QList<SettingsProfileCaptureRow>> FakeCatalogRows::settingsProfileManagedRows() const {
+    ++m_requests;
+    return m_rows;
 }
 
 bool FakeOptimiser::isClopAppInstalled() const {

@@ -85,12 +85,12 @@ private:
     CallLog m_log;
 };
 
-// Counts the captures it was asked for.
-class FakeValueCapture : public SettingsValueCapture {
+// Answers the rows a test sets (none: no catalog) and counts the requests.
+class FakeCatalogRows : public SettingsCatalogRows {
 public:
-    std::optional<QMap<QString, SettingsProfileValue>> m_values;
-    mutable int m_captures = 0;
-    std::optional<QMap<QString, SettingsProfileValue>> captureCurrentSettingsProfileValues() const override;
+    std::optional<QList<SettingsProfileCaptureRow>> m_rows;
+    mutable int m_requests = 0;
+    std::optional<QList<SettingsProfileCaptureRow>> settingsProfileManagedRows() const override;
 };
 
 class FakeOptimiser : public OptimiserBackEnd {
