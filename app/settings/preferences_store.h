@@ -20,14 +20,21 @@
 //   preferences_store_files_shelf.cpp   the Files shelf's folder monitor mirror
 //   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
 //   preferences_store_system.cpp        screens, Dock probes, system application names
+//   preferences_store_debug_mode.cpp    advanced logging and the time it was switched on
+//   preferences_store_debug_log_export.cpp the diagnostics archive
+//   preferences_store_backup_document.cpp the settings backup document
 //
 // Everything runs on the main thread.
 
+#include "app/preferences/settings_backup_failure.h"
 #include "app/preferences/settings_profile.h"
+#include "app/settings/debug_log_export.h"
 #include "app/settings/settings_services.h"
 #include "app/settings/store_properties.h"
 #include "platform/dispatch/dispatch.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -163,6 +170,29 @@ public:
     bool hasPendingProbes() const { return m_pendingProbes > 0; }
     void refreshSystemAppNames(bool showAlert);
 
+    // --- advanced logging and the diagnostics export ---------------------------------
+
+    // Switches advanced logging on or off: the published property, the log's
+    // debug mode and "debugModeKey", and the time it was switched on. Announces
+    // the change.
+    void setDebugMode(bool enabled);
+    // When advanced logging was switched on; none while it is off. A missing
+    // start time is taken from the debug log file (else now) and stored.
+    std::optional<QDateTime> debugModeEnabledAt();
+    // The earlier of the debug log file's creation and modification dates.
+    static std::optional<QDateTime> debugLogFileDate();
+    // Packs the debug log, the settings (CSV and backup document) and the
+    // newest crash reports into a ZIP archive, lets the user save it and then
+    // switches advanced logging off. True only when the archive was saved
+    // where the user chose. Blocks the main thread while it works.
+    bool exportDebugLog(bool quitAfterSave);
+    // The settings backup document of the current settings.
+    SettingsBackup::Result<QByteArray> makeSettingsBackupDocument();
+    // Every setting as CSV text, one row per setting of the catalog.
+    QString settingsCSVText() const;
+    // What the export asks of the rest of the program; tests replace it.
+    DebugLogExportServices& debugLogExportServices() { return m_debugLogExportServices; }
+
 Q_SIGNALS:
     // Emitted before and after a published property is set.
     void publishedValueWillChange(const QString& name);
@@ -199,6 +229,8 @@ private:
 
     QList<SettingsProfile> m_settingsProfiles;
     std::optional<QUuid> m_activeSettingsProfileID;
+
+    DebugLogExportServices m_debugLogExportServices = DebugLogExportServices::defaults();
 };
 
 // One line per value ("key=" and its comparison text), sorted and joined with
