@@ -26,15 +26,22 @@
 //                                       from the settings, storage requests, background refreshes
 //   preferences_store_setters.cpp       setters of single settings the operations above call
 //   preferences_store_support_mail.cpp  the support mail
+//   preferences_store_debug_mode.cpp    advanced logging and the time it was switched on
+//   preferences_store_debug_log_export.cpp the diagnostics archive
+//   preferences_store_backup_document.cpp the settings backup document
 //
 // Everything runs on the main thread.
 
+#include "app/preferences/settings_backup_failure.h"
 #include "app/preferences/settings_profile.h"
 #include "app/settings/settings_catalog.h"
+#include "app/settings/debug_log_export.h"
 #include "app/settings/settings_services.h"
 #include "app/settings/store_properties.h"
 #include "platform/dispatch/dispatch.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -243,6 +250,26 @@ public:
     // Clamped to 5...100; sets the percentage and the fraction the shelves
     // read, and announces after the tint's debounce.
     void setShelfChromeTintAlphaPercent(double percent);
+    // --- advanced logging and the diagnostics export ---------------------------------
+
+    // Switches advanced logging on or off: the published property, the log's
+    // debug mode and "debugModeKey", and the time it was switched on. Announces
+    // the change.
+    void setDebugMode(bool enabled);
+    // When advanced logging was switched on; none while it is off. A missing
+    // start time is taken from the debug log file (else now) and stored.
+    std::optional<QDateTime> debugModeEnabledAt();
+    // The earlier of the debug log file's creation and modification dates.
+    static std::optional<QDateTime> debugLogFileDate();
+    // Packs the debug log, the settings (CSV and backup document) and the
+    // newest crash reports into a ZIP archive, lets the user save it and then
+    // switches advanced logging off. True only when the archive was saved
+    // where the user chose. Blocks the main thread while it works.
+    bool exportDebugLog(bool quitAfterSave);
+    // The settings backup document of the current settings.
+    SettingsBackup::Result<QByteArray> makeSettingsBackupDocument();
+    // What the export asks of the rest of the program; tests replace it.
+    DebugLogExportServices& debugLogExportServices() { return m_debugLogExportServices; }
 
 Q_SIGNALS:
     // Emitted before and after a published property is set.
@@ -287,6 +314,8 @@ private:
 
     QList<SettingsProfile> m_settingsProfiles;
     std::optional<QUuid> m_activeSettingsProfileID;
+
+    DebugLogExportServices m_debugLogExportServices = DebugLogExportServices::defaults();
 };
 
 // What work on a background queue may use of the store: its services, which

@@ -1,4 +1,5 @@
 #include "app/settings/preferences_store.h"
+#include "app/settings/storage_listing.h"
 
 #include "app/foundation/localized.h"
 #include "app/foundation/log.h"
@@ -36,31 +37,6 @@ QUrl folderURL(const QString& path) {
 
 QUrl childFolder(const QUrl& folder, const QString& name) {
     return folderURL(QDir(folder.toLocalFile()).filePath(name));
-}
-
-// The folders, each once and in their order, that exist as folders.
-QList<QUrl> existingDirectories(const QList<QUrl>& folders) {
-    QList<QUrl> existing;
-    for (const QUrl& folder : folders) {
-        const QUrl standardized = folderURL(folder.toLocalFile());
-        if (!existing.contains(standardized) && QFileInfo(standardized.toLocalFile()).isDir())
-            existing.append(standardized);
-    }
-    return existing;
-}
-
-// The folder's entries, one level deep, hidden ones included, without
-// ".DS_Store"; none when it cannot be read.
-QList<QUrl> directoryContentsWithHiddenEntries(const QUrl& folder) {
-    const QDir dir(folder.toLocalFile());
-    QList<QUrl> entries;
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString& name : names) {
-        if (name != QLatin1String(".DS_Store"))
-            entries.append(QUrl::fromLocalFile(dir.filePath(name)));
-    }
-    return entries;
 }
 
 // The number of items kept by reference; a list with anything but
@@ -121,12 +97,12 @@ SettingsStorageRequest PreferencesStore::storageRequest(SettingsStorageKind kind
 
 void PreferencesStore::clearClipboardHistory() {
     Defaults& defaults = Defaults::standard();
-    const QList<QUrl> folders =
-        existingDirectories(storageRequest(SettingsStorageKind::clipboardHistory).m_directories);
+    const QList<QUrl> requested = storageRequest(SettingsStorageKind::clipboardHistory).m_directories;
+    const QSet<QUrl> folders = existingDirectories(QSet<QUrl>(requested.cbegin(), requested.cend()));
     const int references = clipboardHistoryReferenceCount(defaults);
     QList<QUrl> items;
     for (const QUrl& folder : folders)
-        items.append(directoryContentsWithHiddenEntries(folder));
+        items.append(directoryContents(folder, true));
 
     Prompter& prompter = Prompter::shared();
     if (references == 0 && items.isEmpty()) {

@@ -7,7 +7,7 @@
 #include "platform/capabilities/capabilities.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/secrets/secrets.h"
-#include "tests/foundation/syslog_capture.h"
+#include "tests/support/syslog_capture.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/support/fake_prompter.h"
 
@@ -172,6 +172,10 @@ const QLatin1StringView kNotInCatalog[] = {
     settingkeys::whatsNewDontShowAgainPref,
     settingkeys::settingsPerformanceLoggingEnabled,
     settingkeys::diagnosticsLogStreamRefreshIntervalPref,
+    // Bookkeeping of advanced logging and of the folders used last.
+    settingkeys::debugModeEnabledAtPref,
+    settingkeys::debugModeLongRunningWarningLastShownAtPref,
+    settingkeys::recentDirectories,
 };
 
 class SettingsCatalogTest : public test::SettingsStoreTest {
@@ -451,9 +455,11 @@ TEST_F(SettingsCatalogTest, CSVShowsTheFullScreenApplicationsOfThisMoment) {
     makeStore();
     m_fullScreen->m_names = {QStringLiteral("Game"), QStringLiteral("Film, the")};
     const QString text = m_store->settingsCSVText();
+    // The names are shown sorted.
     EXPECT_TRUE(text.contains(
-        R"("fullScreenAppsDetected","Detected full-screen apps","System","Game, Film, the","-","Yes")"));
-    EXPECT_EQ(m_store->publishedStringList(storeproperties::fullScreenApps), m_fullScreen->m_names);
+        R"("fullScreenAppsDetected","Detected full-screen apps","System","Film, the, Game","-","Yes")"));
+    EXPECT_EQ(m_store->publishedStringList(storeproperties::fullScreenApps),
+              (QStringList{QStringLiteral("Film, the"), QStringLiteral("Game")}));
 }
 
 TEST_F(SettingsCatalogTest, TheAIKeyNeverReachesTheCSV) {
