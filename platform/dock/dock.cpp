@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
 
 namespace kestrup {
 
@@ -130,6 +131,10 @@ void Dock::setSharedForTesting(Dock* dock) {
 }
 
 Dock::Dock(X11ClientList& clients, QObject* parent) : QObject(parent), m_clients(clients) {
+    // Made off the main thread after all, it still lives there: the changes
+    // it follows are sent on the main thread.
+    if (!dispatch::isMainThread() && !parent && QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
     connect(&m_clients, &X11ClientList::clientsChanged, this, &Dock::refresh);
     connect(&Screens::shared(), &Screens::screensChanged, this, &Dock::refresh);
     // Reading the domain once makes platform/defaults watch its file.
@@ -146,7 +151,10 @@ Dock::Dock(X11ClientList& clients, QObject* parent) : QObject(parent), m_clients
         QMutexLocker lock(&m_mutex);
         m_state = readState();
     } else {
-        dispatch::runSoon([this] { refresh(); });
+        dispatch::runSoon([dock = QPointer<Dock>(this)] {
+            if (dock)
+                dock->refresh();
+        });
     }
 }
 
