@@ -432,4 +432,16 @@ QString rectDescription(const QRectF& rect) {
            QLatin1String(", ") + decimalDescription(rect.height()) + QLatin1Char(')');
 }
 
+QString standardRectDescription(const QRectF& rect) {
+    const auto number = [](double value) {
+        QString text = decimalDescription(value);
+        if (text.endsWith(QLatin1String(".0")))
+            text.chop(2);
+        return text;
+    };
+    return QLatin1String("{{") + number(rect.x()) + QLatin1String(", ") + number(rect.y()) +
+           QLatin1String("}, {") + number(rect.width()) + QLatin1String(", ") + number(rect.height()) +
+           QLatin1String("}}");
+}
+
 } // namespace kestrup

@@ -29,5 +29,9 @@ QString plainDecimalText(double value);
 // A rectangle as trace lines write one: "(0.0, 0.0, 1512.0, 982.0)", x, y,
 // width and height as `decimalDescription` writes them.
 QString rectDescription(const QRectF& rect);
+// A rectangle in the platform's standard text, "{{x, y}, {width, height}}",
+// each number in its shortest form without a needless fraction:
+// "{{0, 70}, {1440, 805.5}}".
+QString standardRectDescription(const QRectF& rect);
 
 } // namespace kestrup

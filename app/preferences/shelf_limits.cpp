@@ -30,7 +30,8 @@ QString shelfEdgeNameForPosition(const QString& edgeMode, const QString& savedEd
                                  std::optional<DockPosition> position) {
     if (edgeMode != QLatin1String("Automatic"))
         return savedEdge;
-    switch (position.value_or(DockPositionProvider::instance().dockPosition())) {
+    // Asked only without a position: the Dock's answer may record the edge.
+    switch (position ? *position : DockPositionProvider::instance().dockPosition()) {
     case DockPosition::left:
         return QStringLiteral("Left");
     case DockPosition::right:

@@ -32,7 +32,8 @@ inline constexpr qint64 minimumShelfAlongEdgeShift = 0;
 // The edge the shelves stand on. With the edge mode "Automatic" (exact) it
 // follows `position`, or the Dock's current position when none is given:
 // left gives "Left", right "Right", bottom and unknown "Bottom". With any other
-// mode it is `savedEdge`, whatever that holds. Stores nothing.
+// mode it is `savedEdge`, whatever that holds. Stores nothing itself; the Dock
+// is asked only when no position is given, and its answer records the edge.
 QString shelfEdgeNameForPosition(const QString& edgeMode, const QString& savedEdge,
                                  std::optional<DockPosition> position = std::nullopt);
 // The same, and records the result as `currentShelfEdgeName`; callers invoke it

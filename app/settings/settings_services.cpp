@@ -1,8 +1,10 @@
 #include "app/settings/settings_services.h"
 
+#include "app/dock/dock_utilities.h"
 #include "app/foundation/helpers/screen_names.h"
 #include "platform/autostart/autostart.h"
 #include "platform/defaults/defaults.h"
+#include "platform/dock/dock.h"
 #include "platform/screens/screens.h"
 #include "platform/secrets/secrets.h"
 
@@ -65,12 +67,11 @@ public:
     QList<ShelfWindowState> windows(ShelfWindowKind) const override { return {}; }
 };
 
-// The Dock's suite as the simulated domain holds it.
-class SimulatedDockSuite : public DockSuiteReader {
+// The Dock's suite as the Dock stand-in answers it: the simulated domain,
+// else what a dock window implies.
+class DockStandInSuite : public DockSuiteReader {
 public:
-    QVariant dockValue(const QString& key) const override {
-        return Defaults::suite(QStringLiteral("com.apple.dock")).object(key);
-    }
+    QVariant dockValue(const QString& key) const override { return Dock::shared().suiteValue(key); }
 };
 
 class NoFullScreenApplications : public FullScreenApplications {
@@ -103,7 +104,12 @@ SettingsServices SettingsServices::defaults() {
     SettingsServices services;
     services.m_screens = std::make_shared<SystemSettingsScreens>();
     services.m_shelfWindows = std::make_shared<NoShelfWindows>();
-    services.m_dockSuite = std::make_shared<SimulatedDockSuite>();
+    // Made here, on the main thread, before the store's probes read the
+    // suite from their worker threads.
+    Dock::shared();
+    services.m_dockSuite = std::make_shared<DockStandInSuite>();
+    // The loader's placement steps ask where the Dock stands.
+    installDockPositionProvider();
     services.m_fullScreenApplications = std::make_shared<NoFullScreenApplications>();
     services.m_dropShelfSummaries = std::make_shared<NoDropShelves>();
     services.m_clipboardHistoryMigration = std::make_shared<NoClipboardHistoryMigration>();

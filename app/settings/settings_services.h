@@ -139,7 +139,8 @@ struct SettingsServices {
     std::function<bool(const QString&)> m_storeAIWorkflowAPIKey;
 
     // The services the program runs with until their owners install theirs:
-    // the system's screens, no shelf windows, the simulated "com.apple.dock" domain, no
+    // the system's screens, no shelf windows, the Dock's suite from the Dock
+    // stand-in (which also becomes the answer to where the Dock stands), no
     // full-screen applications, no drop shelves, no folder migration, no
     // catalog rows, no optimiser, the XDG autostart entry and the Secret
     // Service.

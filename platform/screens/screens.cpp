@@ -1,6 +1,7 @@
 #include "platform/screens/screens.h"
 
 #include "platform/screens/randr_outputs.h"
+#include "platform/x11/x11_clients.h"
 
 #include <QGuiApplication>
 #include <QSet>
@@ -32,6 +33,33 @@ QPointF pointFromQt(const QPointF& qtPoint, const QRectF& primaryGeometry) {
 
 QPointF pointToQt(const QPointF& point, const QRectF& primaryGeometry) {
     return rectToQt(QRectF(point, QSizeF(0, 0)), primaryGeometry).topLeft();
+}
+
+QRectF qtRectFromDevicePixels(const QRectF& deviceRect, const QPointF& screenOrigin, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    return QRectF(screenOrigin + (deviceRect.topLeft() - screenOrigin) / ratio, deviceRect.size() / ratio);
+}
+
+QRect Screens::deviceFrame(const Screen& screen) const {
+    const QRectF qt = toQt(screen.m_frame);
+    const qreal ratio = screen.m_backingScaleFactor > 0 ? screen.m_backingScaleFactor : 1.0;
+    return QRect(qt.topLeft().toPoint(), (qt.size() * ratio).toSize());
+}
+
+QRectF Screens::qtRectFromDevicePixels(const QRect& deviceRect) const {
+    const QList<Screen> list = screens();
+    const QPointF centre = QRectF(deviceRect).center();
+    const Screen* holder = list.isEmpty() ? nullptr : &list.first();
+    for (const Screen& screen : list) {
+        if (QRectF(deviceFrame(screen)).contains(centre)) {
+            holder = &screen;
+            break;
+        }
+    }
+    if (!holder)
+        return QRectF(deviceRect);
+    return kestrup::qtRectFromDevicePixels(QRectF(deviceRect), toQt(holder->m_frame).topLeft(),
+                                           holder->m_backingScaleFactor);
 }
 
 // --- one screen --------------------------------------------------------------------
@@ -84,14 +112,21 @@ bool isPlaceholderScreen(const QString& name, const QSizeF& size, bool outputsKn
 
 namespace {
 
-// The usable part of a screen in Qt's space. Qt's available geometry comes
-// from _NET_WORKAREA, which spans every screen, so it is right only while
-// there is one; with several the whole screen stands until the docks' and
-// panels' struts are subtracted per screen, which replaces this function.
+// The usable part of a screen in Qt's space: the screen without the strips
+// that the docks' and panels' struts reserve along its edges. _NET_WORKAREA
+// spans every screen, so it is a further limit only while there is one.
+// Without X11 Qt's available geometry is all there is, and right only for a
+// single screen.
 QRectF usableQtGeometry(const QScreen& screen, qsizetype screenCount) {
-    if (screenCount == 1)
-        return screen.availableGeometry();
-    return screen.geometry();
+    const X11ClientList& x11 = X11ClientList::shared();
+    if (!x11.isAvailable())
+        return screenCount == 1 ? screen.availableGeometry() : screen.geometry();
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect logical = screen.geometry();
+    const QRect device(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
+    const std::optional<QRect> workArea = screenCount == 1 ? x11.workArea() : std::nullopt;
+    const QRect usable = usableDeviceArea(device, x11.clients(), x11.rootSize(), workArea);
+    return qtRectFromDevicePixels(QRectF(usable), QPointF(logical.topLeft()), ratio);
 }
 
 class SystemScreens : public Screens {
@@ -183,6 +218,7 @@ public:
         const QList<QScreen*> qtScreens = QGuiApplication::screens();
         for (QScreen* screen : qtScreens)
             watchScreen(screen);
+        connect(&X11ClientList::shared(), &X11ClientList::strutsChanged, this, [this] { changed(); });
     }
 
 private:

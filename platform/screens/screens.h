@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QScreen>
 #include <QSizeF>
@@ -33,6 +34,12 @@ QRectF rectFromQt(const QRectF& qtRect, const QRectF& primaryGeometry);
 QRectF rectToQt(const QRectF& rect, const QRectF& primaryGeometry);
 QPointF pointFromQt(const QPointF& qtPoint, const QRectF& primaryGeometry);
 QPointF pointToQt(const QPointF& point, const QRectF& primaryGeometry);
+
+// X11 geometries (struts, window frames) are device pixels in root-window
+// coordinates. Qt keeps each screen's origin where X has it and divides the
+// distances from it by the screen's device pixel ratio; `screenOrigin` is the
+// screen's top-left corner, the same in both spaces.
+QRectF qtRectFromDevicePixels(const QRectF& deviceRect, const QPointF& screenOrigin, qreal devicePixelRatio);
 
 // --- one screen --------------------------------------------------------------------
 
@@ -100,10 +107,17 @@ public:
     QRectF toQt(const QRectF& rect) const { return rectToQt(rect, primaryQtGeometry()); }
     QPointF fromQt(const QPointF& qtPoint) const { return pointFromQt(qtPoint, primaryQtGeometry()); }
     QPointF toQt(const QPointF& point) const { return pointToQt(point, primaryQtGeometry()); }
+    // An X11 rectangle in Qt's space, by the scale of the screen that holds
+    // its centre (else the primary screen; unscaled without screens).
+    QRectF qtRectFromDevicePixels(const QRect& deviceRect) const;
+    // A screen's frame in device pixels, root coordinates: the inverse for
+    // the screen's own rectangle.
+    QRect deviceFrame(const Screen& screen) const;
 
 Q_SIGNALS:
     // A screen came, went or changed its geometry, usable area or scale, or
-    // the primary screen changed.
+    // the primary screen changed. The usable area follows the struts of the
+    // docks and panels (X11), so this is also sent when they change.
     void screensChanged();
 };
 

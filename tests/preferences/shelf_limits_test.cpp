@@ -59,6 +59,22 @@ TEST_F(ShelfLimits, EdgeAsksTheDockWhenNoPositionIsGiven) {
     EXPECT_EQ(currentShelfEdgeName(), "Right");
 }
 
+TEST_F(ShelfLimits, AGivenPositionNeverAsksTheDock) {
+    // The Dock's own answer resolves the edge through these functions, so
+    // asking it here would never end.
+    class CountingDockPosition : public DockPositionProvider {
+    public:
+        DockPosition dockPosition() const override {
+            ++m_questions;
+            return DockPosition::right;
+        }
+        mutable int m_questions = 0;
+    } counting;
+    DockPositionProvider::setInstance(&counting);
+    EXPECT_EQ(shelfEdgeName("Automatic", "Right", DockPosition::left), "Left");
+    EXPECT_EQ(counting.m_questions, 0);
+}
+
 TEST_F(ShelfLimits, DockEdgeFromPreferenceIsNeverUnknown) {
     EXPECT_EQ(dockEdgeFromPreference("LEFT"), DockPosition::left);
     EXPECT_EQ(dockEdgeFromPreference("right"), DockPosition::right);

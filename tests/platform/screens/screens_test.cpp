@@ -135,6 +135,23 @@ TEST_F(ScreensTest, TheInstalledFakeIsTheSharedListAndAnnouncesChanges) {
     EXPECT_NE(&Screens::shared(), &m_screens) << "the system's screens are back";
 }
 
+TEST_F(ScreensTest, DevicePixelsAreDividedByTheScaleOfTheScreenThatHoldsThem) {
+    // A 2880×1800-pixel screen at scale 2 and a 1920×1080 one at scale 1 to
+    // its right: X places the second at pixel 2880, and Qt keeps that origin
+    // (Qt's (2880, 0) is (2880, -180) in the program's space).
+    m_screens.setScreens(
+        {screen("Retina", {0, 0, 1440, 900}, 1, 2), screen("Side", {2880, -180, 1920, 1080}, 2)});
+    m_screens.setPrimaryQtGeometry(QRectF(0, 0, 1440, 900));
+    EXPECT_EQ(m_screens.deviceFrame(m_screens.screens()[0]), QRect(0, 0, 2880, 1800));
+    EXPECT_EQ(m_screens.qtRectFromDevicePixels(QRect(0, 1660, 2880, 140)), QRectF(0, 830, 1440, 70));
+    EXPECT_EQ(m_screens.qtRectFromDevicePixels(QRect(2880, 1020, 1920, 60)), QRectF(2880, 1020, 1920, 60))
+        << "the unscaled screen's own origin stays";
+    EXPECT_EQ(qtRectFromDevicePixels(QRectF(100, 100, 50, 50), QPointF(0, 0), 0), QRectF(100, 100, 50, 50))
+        << "no scale counts as 1";
+    m_screens.setScreens({});
+    EXPECT_EQ(m_screens.qtRectFromDevicePixels(QRect(10, 20, 30, 40)), QRectF(10, 20, 30, 40));
+}
+
 TEST_F(ScreensTest, OrdinalFindsTheScreenByNumberThenAsTheSameScreen) {
     const Screen left = screen("Left", {-1440, 0, 1440, 900}, 12);
     const Screen main = screen("Main", {0, 0, 1920, 1080}, 5);
