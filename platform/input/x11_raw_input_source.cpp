@@ -1,0 +1,346 @@
+#include "platform/input/x11_raw_input_source.h"
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/screens/screens.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+namespace kestrup::input {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// The first five buttons are the ones the core protocol's state mask carries.
+constexpr quint16 kCoreButtonMask =
+    XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+
+Qt::MouseButtons buttonsFromCoreMask(quint16 mask) {
+    Qt::MouseButtons buttons;
+    for (quint32 button = 1; button <= 5; ++button) {
+        if (mask & (XCB_BUTTON_MASK_1 << (button - 1)))
+            buttons |= mouseButtonFromX11(button);
+    }
+    return buttons;
+}
+
+// A root-window position in device pixels as a point of the program's screen
+// space: Qt keeps each screen's top-left corner where the server has it and
+// divides the rest by the screen's device pixel ratio.
+QPointF programPointFromDevicePixels(const QPoint& devicePixels) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    qreal ratio = 1.0;
+    QPointF origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        ratio = primary->devicePixelRatio();
+        origin = primary->geometry().topLeft();
+    }
+    for (const QScreen* screen : screens) {
+        const QRect logical = screen->geometry();
+        const qreal screenRatio = screen->devicePixelRatio();
+        const QRectF native(logical.topLeft(), QSizeF(logical.size()) * screenRatio);
+        if (native.contains(devicePixels)) {
+            ratio = screenRatio;
+            origin = logical.topLeft();
+            break;
+        }
+    }
+    if (ratio <= 0)
+        ratio = 1.0;
+    const QPointF qtPoint = origin + (QPointF(devicePixels) - origin) / ratio;
+    return Screens::shared().fromQt(qtPoint);
+}
+
+class X11RawInputSource final : public RawInputSource {
+public:
+    X11RawInputSource() : m_alive(std::make_shared<bool>(true)) {}
+    ~X11RawInputSource() override { disconnect(); }
+    X11RawInputSource(const X11RawInputSource&) = delete;
+    X11RawInputSource& operator=(const X11RawInputSource&) = delete;
+
+    bool isAvailable() const override { return ensureConnected(); }
+
+    Token addHandler(RawEventCategories categories, Handler handler) override {
+        if (!ensureConnected() || !handler)
+            return 0;
+        const Token token = ++m_lastToken;
+        m_handlers.emplace(token, Registration{categories, std::make_shared<Handler>(std::move(handler))});
+        updateSelection();
+        return token;
+    }
+
+    void removeHandler(Token token) override {
+        if (m_handlers.erase(token) > 0)
+            updateSelection();
+    }
+
+    std::optional<QPointF> pointerLocation() const override {
+        if (!ensureConnected())
+            return std::nullopt;
+        const std::optional<PointerState> state = queryPointer();
+        if (!state)
+            return std::nullopt;
+        return programPointFromDevicePixels(state->m_position);
+    }
+
+private:
+    struct Registration {
+        RawEventCategories m_categories;
+        std::shared_ptr<Handler> m_handler;
+    };
+    struct RawRecord {
+        RawEventType m_type;
+        quint32 m_detail;
+    };
+    struct PointerState {
+        QPoint m_position;
+        quint16 m_mask = 0;
+    };
+
+    bool ensureConnected() const {
+        if (m_failed)
+            return false;
+        if (m_connection)
+            return true;
+        int screenNumber = 0;
+        xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return fail(QStringLiteral("no connection to the X server"));
+        }
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+        if (!extension || !extension->present) {
+            xcb_disconnect(connection);
+            return fail(QStringLiteral("the X server has no XInput extension"));
+        }
+        // Announcing 2.2 is what makes the server send raw events during
+        // other clients' grabs (2.1 and later).
+        ReplyPtr<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+            connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+        if (!version || version->major_version < 2 ||
+            (version->major_version == 2 && version->minor_version < 1)) {
+            xcb_disconnect(connection);
+            return fail(QStringLiteral("the X server's XInput is older than 2.1"));
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && it.rem > 0; ++i)
+            xcb_screen_next(&it);
+        if (it.rem <= 0) {
+            xcb_disconnect(connection);
+            return fail(QStringLiteral("the X display has no such screen"));
+        }
+        m_connection = connection;
+        m_opcode = extension->major_opcode;
+        m_root = it.data->root;
+        m_notifier =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                         [this] { const_cast<X11RawInputSource*>(this)->readEvents(); });
+        if (const std::optional<PointerState> state = queryPointer())
+            m_buttons = buttonsFromCoreMask(state->m_mask);
+        return true;
+    }
+
+    bool fail(const QString& reason) const {
+        m_failed = true;
+        reportRawInputUnavailable(reason);
+        return false;
+    }
+
+    void disconnect() const {
+        m_notifier.reset();
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+
+    // A connection the server closed (it went away) stays closed.
+    bool checkConnection() const {
+        if (!m_connection || !xcb_connection_has_error(m_connection))
+            return m_connection != nullptr;
+        disconnect();
+        fail(QStringLiteral("the connection to the X server was closed"));
+        return false;
+    }
+
+    void updateSelection() {
+        if (!checkConnection())
+            return;
+        RawEventCategories wanted;
+        for (const auto& [token, registration] : m_handlers)
+            wanted |= registration.m_categories;
+        if (wanted == m_selected)
+            return;
+        quint32 mask = 0;
+        if (wanted & RawEventCategory::motion)
+            mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+        if (wanted & RawEventCategory::buttons)
+            mask |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+        if (wanted & RawEventCategory::keys)
+            mask |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+        // The master devices only: each slave's event would come twice.
+        struct {
+            xcb_input_event_mask_t head;
+            quint32 mask;
+        } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
+        xcb_input_xi_select_events(m_connection, m_root, 1, &selection.head);
+        xcb_flush(m_connection);
+        m_selected = wanted;
+    }
+
+    std::optional<PointerState> queryPointer() const {
+        if (!checkConnection())
+            return std::nullopt;
+        ReplyPtr<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        // The wait for the reply may have read events into xcb's queue, where
+        // the socket notifier never sees them.
+        takeEvents(false);
+        if (!m_pending.empty() && !m_drainScheduled) {
+            m_drainScheduled = true;
+            dispatch::runSoon([alive = std::weak_ptr<bool>(m_alive), this] {
+                if (!alive.lock())
+                    return;
+                m_drainScheduled = false;
+                const_cast<X11RawInputSource*>(this)->readEvents();
+            });
+        }
+        if (!reply || !reply->same_screen)
+            return std::nullopt;
+        return PointerState{QPoint(reply->root_x, reply->root_y), reply->mask};
+    }
+
+    // Moves the events of the socket (or of xcb's queue alone) into m_pending.
+    void takeEvents(bool readSocket) const {
+        while (xcb_generic_event_t* event =
+                   readSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+                const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                if (generic->extension == m_opcode)
+                    takeRawEvent(generic->event_type, event);
+            }
+            std::free(event);
+        }
+    }
+
+    void takeRawEvent(quint16 eventType, const xcb_generic_event_t* event) const {
+        // Every raw event type shares the button event's layout up to `detail`.
+        const quint32 detail = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+        switch (eventType) {
+        case XCB_INPUT_RAW_MOTION:
+            // Motions in a row are one move: they all get the same position.
+            if (!m_pending.empty() && m_pending.back().m_type == RawEventType::motion)
+                return;
+            m_pending.push_back({RawEventType::motion, 0});
+            return;
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+            m_pending.push_back({RawEventType::buttonPress, detail});
+            return;
+        case XCB_INPUT_RAW_BUTTON_RELEASE:
+            m_pending.push_back({RawEventType::buttonRelease, detail});
+            return;
+        case XCB_INPUT_RAW_KEY_PRESS:
+            m_pending.push_back({RawEventType::keyPress, detail});
+            return;
+        case XCB_INPUT_RAW_KEY_RELEASE:
+            m_pending.push_back({RawEventType::keyRelease, detail});
+            return;
+        default:
+            return;
+        }
+    }
+
+    void readEvents() {
+        if (!checkConnection())
+            return;
+        // Each round asks where the pointer is once for all events read; the
+        // events that arrive meanwhile make the next round.
+        for (int round = 0; round < 16; ++round) {
+            takeEvents(true);
+            if (m_pending.empty())
+                return;
+            std::vector<RawRecord> batch;
+            batch.swap(m_pending);
+            const std::optional<PointerState> state = queryPointer();
+            deliver(batch, state);
+            if (!checkConnection())
+                return;
+        }
+    }
+
+    void deliver(const std::vector<RawRecord>& batch, const std::optional<PointerState>& state) {
+        const QPointF location = state ? programPointFromDevicePixels(state->m_position) : QPointF();
+        const double uptime = dispatch::uptime();
+        for (const RawRecord& record : batch) {
+            const Qt::MouseButton button = mouseButtonFromX11(record.m_detail);
+            if (record.m_type == RawEventType::buttonPress)
+                m_buttons |= button;
+            else if (record.m_type == RawEventType::buttonRelease)
+                m_buttons &= ~Qt::MouseButtons(button);
+            RawInputEvent event{record.m_type, record.m_detail, location, m_buttons, uptime};
+            dispatchEvent(event);
+        }
+        // The server's state wins for the buttons it reports, should a press
+        // or release have gone unseen.
+        if (state) {
+            const Qt::MouseButtons core = buttonsFromCoreMask(state->m_mask & kCoreButtonMask);
+            const Qt::MouseButtons coreButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
+            m_buttons = (m_buttons & ~coreButtons) | core;
+        }
+    }
+
+    void dispatchEvent(const RawInputEvent& event) {
+        const RawEventCategory category = categoryOf(event.m_type);
+        // Handlers may add or remove handlers while they run: a removed one
+        // is not called any more, one added now waits for the next event.
+        std::vector<Token> tokens;
+        for (const auto& [token, registration] : m_handlers) {
+            if (registration.m_categories & category)
+                tokens.push_back(token);
+        }
+        for (const Token token : tokens) {
+            const auto found = m_handlers.find(token);
+            if (found == m_handlers.end())
+                continue;
+            const std::shared_ptr<Handler> handler = found->second.m_handler;
+            (*handler)(event);
+        }
+    }
+
+    std::shared_ptr<bool> m_alive;
+    mutable xcb_connection_t* m_connection = nullptr;
+    mutable bool m_failed = false;
+    mutable quint8 m_opcode = 0;
+    mutable xcb_window_t m_root = XCB_NONE;
+    mutable std::unique_ptr<QSocketNotifier> m_notifier;
+    mutable std::vector<RawRecord> m_pending;
+    mutable bool m_drainScheduled = false;
+    mutable Qt::MouseButtons m_buttons;
+    RawEventCategories m_selected;
+    std::map<Token, Registration> m_handlers;
+    Token m_lastToken = 0;
+};
+
+} // namespace
+
+std::unique_ptr<RawInputSource> createX11RawInputSource() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return std::make_unique<X11RawInputSource>();
+}
+
+} // namespace kestrup::input
