@@ -98,11 +98,14 @@ SettingsStorageRequest PreferencesStore::storageRequest(SettingsStorageKind kind
 void PreferencesStore::clearClipboardHistory() {
     Defaults& defaults = Defaults::standard();
     const QList<QUrl> requested = storageRequest(SettingsStorageKind::clipboardHistory).m_directories;
-    const QSet<QUrl> folders = existingDirectories(QSet<QUrl>(requested.cbegin(), requested.cend()));
+    QSet<QUrl> existing = existingDirectories(QSet<QUrl>(requested.cbegin(), requested.cend()));
     const int references = clipboardHistoryReferenceCount(defaults);
+    // In the request's order, each folder once.
     QList<QUrl> items;
-    for (const QUrl& folder : folders)
-        items.append(directoryContents(folder, true));
+    for (const QUrl& folder : requested) {
+        if (existing.remove(folder))
+            items.append(directoryContents(folder, true));
+    }
 
     Prompter& prompter = Prompter::shared();
     if (references == 0 && items.isEmpty()) {
