@@ -1,5 +1,6 @@
 #include "app/dock/dock_shelf_size_filter.h"
 
+#include "app/dock/dock_utilities.h"
 #include "app/foundation/helpers/screen_names.h"
 #include "app/foundation/log.h"
 
@@ -9,20 +10,6 @@
 namespace kestrup {
 
 namespace {
-
-QString positionName(DockPosition position) {
-    switch (position) {
-    case DockPosition::bottom:
-        return QStringLiteral("bottom");
-    case DockPosition::left:
-        return QStringLiteral("left");
-    case DockPosition::right:
-        return QStringLiteral("right");
-    case DockPosition::unknown:
-        return QStringLiteral("unknown");
-    }
-    return QStringLiteral("unknown");
-}
 
 // The thickness a Dock on an edge of `extent` points can plausibly have.
 double thicknessLimit(double factor, double extent) {
@@ -91,11 +78,12 @@ QSizeF DockShelfSizeFilter::validatedDockSize(const Screen& screen, DockPosition
     const double width = size.width();
     const double height = size.height();
     const QString tail = QStringLiteral(" screen:") + screenDebugDescription(screen) +
-                         QStringLiteral(" position:") + positionName(position);
+                         QStringLiteral(" position:") + dockPositionName(position);
     if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0) {
         logMessage(QStringLiteral("Warning: Ignoring invalid Dock size for ") + context +
                        QStringLiteral(": ") + dockSizeDescription(size) + QStringLiteral(" on ") +
-                       screenDebugDescription(screen) + QStringLiteral(" position:") + positionName(position),
+                       screenDebugDescription(screen) + QStringLiteral(" position:") +
+                       dockPositionName(position),
                    LogMessageType::warning);
         return QSizeF(0, 0);
     }

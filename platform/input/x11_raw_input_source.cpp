@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/screens/screens.h"
+#include "platform/x11/xcb_reply.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -20,10 +21,8 @@ namespace kestrup::input {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+using xcb::reply;
+using xcb::ReplyPtr;
 
 // The first five buttons are the ones the core protocol's state mask carries.
 constexpr quint16 kCoreButtonMask =

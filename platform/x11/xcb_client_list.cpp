@@ -1,5 +1,7 @@
 #include "platform/x11/xcb_client_list.h"
 
+#include "platform/x11/xcb_reply.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
@@ -17,20 +19,8 @@ namespace kestrup {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-// Replies are asked with an error pointer, so a request about a window that
-// has just gone is answered with nothing instead of an error event.
-template <typename Reply, typename Cookie, typename Function>
-ReplyPtr<Reply> reply(xcb_connection_t* connection, Function function, Cookie cookie) {
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<Reply> result(function(connection, cookie, &error));
-    std::free(error);
-    return result;
-}
+using xcb::reply;
+using xcb::ReplyPtr;
 
 enum Atom {
     netClientList,
