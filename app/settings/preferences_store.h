@@ -34,8 +34,8 @@
 
 #include "app/preferences/settings_backup_failure.h"
 #include "app/preferences/settings_profile.h"
-#include "app/settings/settings_catalog.h"
 #include "app/settings/debug_log_export.h"
+#include "app/settings/settings_catalog.h"
 #include "app/settings/settings_services.h"
 #include "app/settings/store_properties.h"
 #include "platform/dispatch/dispatch.h"

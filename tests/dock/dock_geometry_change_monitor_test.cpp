@@ -213,9 +213,8 @@ TEST_F(DockGeometryChangeMonitorTest, ChangesAreTracedWithTheirSortedSignalsAndB
     debugModeEnabled = false;
     syslog::setCaptureSink(nullptr);
 
-    const QString frame =
-        QStringLiteral("pid:501 frame:{{370, 830}, {700, 70}} items:12 orientation:bottom "
-                       "autoHide:false tileSize:");
+    const QString frame = QStringLiteral("pid:501 frame:{{370, 830}, {700, 70}} items:12 orientation:bottom "
+                                         "autoHide:false tileSize:");
     EXPECT_EQ(lines.filter("DOCK_GEOMETRY_MONITOR | started " + frame + "48.0 largeSize:128.0").size(), 1)
         << lines.join('\n').toStdString();
     EXPECT_EQ(

@@ -7,9 +7,9 @@
 #include "platform/capabilities/capabilities.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/secrets/secrets.h"
-#include "tests/support/syslog_capture.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/support/fake_prompter.h"
+#include "tests/support/syslog_capture.h"
 
 #include <QDir>
 #include <QFile>
