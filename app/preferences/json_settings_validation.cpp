@@ -111,7 +111,7 @@ std::optional<SettingsBackup::Error> validateJSONSettings(const QVariantMap& set
             if (check.m_decode) {
                 if (std::optional<Error> error = check.m_decode(it.value().toByteArray(), settings))
                     return error;
-            } else if (!SettingsBackup::isValidValue(it.value(), SettingsBackup::Kind::jsonData)) {
+            } else if (!SettingsBackup::valueMatchesKind(it.value(), SettingsBackup::Kind::jsonData)) {
                 return Failure::invalidSetting(it.key());
             }
         }

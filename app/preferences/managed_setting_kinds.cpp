@@ -216,7 +216,7 @@ QString kindName(Kind kind) {
     return {};
 }
 
-const QHash<QString, Kind>& managedSettingKinds() {
+const QHash<QString, Kind>& settingsBackupKeyKinds() {
     static const QHash<QString, Kind> kinds = [] {
         QHash<QString, Kind> table;
         for (const SettingDefinition& row : settingsTable()) {
@@ -239,7 +239,7 @@ bool isPlainNumber(const QVariant& value) {
     return std::isfinite(number) && std::fabs(number) <= kLargestPlainNumber;
 }
 
-bool isValidValue(const QVariant& value, Kind kind) {
+bool valueMatchesKind(const QVariant& value, Kind kind) {
     switch (kind) {
     case Kind::string:
         return isText(value);

@@ -36,10 +36,10 @@ QString kindName(Kind kind);
 
 // Every managed key with its kind, made once from the settings table on first
 // use (from any thread) and never changed.
-const QHash<QString, Kind>& managedSettingKinds();
+const QHash<QString, Kind>& settingsBackupKeyKinds();
 
 // Whether `value` is acceptable for `kind`. Never fails, never changes the value.
-bool isValidValue(const QVariant& value, Kind kind);
+bool valueMatchesKind(const QVariant& value, Kind kind);
 
 // The parts of the test that other checks share.
 bool isBooleanValue(const QVariant& value);

@@ -281,7 +281,7 @@ QStringList settingsProfileValueLines(const QMap<QString, SettingsProfileValue>&
     return lines;
 }
 
-QString describeScreen(int index, const QRectF& frame) {
+QString screenFrameText(int index, const QRectF& frame) {
     return QStringLiteral("%1: (%2,%3) %4\u00D7%5")
         .arg(index)
         .arg(wholeNumber(frame.x()))
@@ -290,10 +290,10 @@ QString describeScreen(int index, const QRectF& frame) {
         .arg(wholeNumber(frame.height()));
 }
 
-QStringList screenDescriptions(const QList<QRectF>& screenFrames) {
+QStringList screenFrameTexts(const QList<QRectF>& screenFrames) {
     QStringList descriptions;
     for (int i = 0; i < screenFrames.size(); ++i)
-        descriptions.append(describeScreen(i, screenFrames[i]));
+        descriptions.append(screenFrameText(i, screenFrames[i]));
     return descriptions;
 }
 

@@ -152,21 +152,21 @@ QList<ShelfGestureDetail> screenshotsShelfGestureDetails(const QString& swipeGes
 QStringList settingsProfileValueLines(const QMap<QString, SettingsProfileValue>& values);
 
 // "index: (x,y) width×height", every number as a whole number.
-QString describeScreen(int index, const QRectF& frame);
-// `describeScreen` of every screen frame, numbered from 0, in list order.
-QStringList screenDescriptions(const QList<QRectF>& screenFrames);
+QString screenFrameText(int index, const QRectF& frame);
+// `screenFrameText` of every screen frame, numbered from 0, in list order.
+QStringList screenFrameTexts(const QList<QRectF>& screenFrames);
 // The same of a list of screen records (the settings' SettingsScreen, the
 // platform's Screen: anything with an `m_frame`), such as the current screens.
 template <typename ScreenList>
 requires requires(const ScreenList& screens) {
     QRectF(screens.front().m_frame);
 }
-QStringList screenDescriptions(const ScreenList& screens) {
+QStringList screenFrameTexts(const ScreenList& screens) {
     QList<QRectF> frames;
     frames.reserve(screens.size());
     for (const auto& screen : screens)
         frames.append(screen.m_frame);
-    return screenDescriptions(frames);
+    return screenFrameTexts(frames);
 }
 
 // --- folders -----------------------------------------------------------------------------

@@ -103,7 +103,7 @@ QDateTime distantPast() {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-Result<Document> readDocument(const QByteArray& data, const QString& appIdentifier) {
+Result<Document> parseDocument(const QByteArray& data, const QString& appIdentifier) {
     if (data.size() > maximumDataSize)
         return Failure::invalidDocument();
 
@@ -177,7 +177,7 @@ std::optional<FileEntry> fileEntry(const QUrl& file, const QString& appIdentifie
     if (bytes.status != plist::FileRead::read)
         return std::nullopt;
 
-    const Result<Document> document = readDocument(bytes.bytes, appIdentifier);
+    const Result<Document> document = parseDocument(bytes.bytes, appIdentifier);
     const Document* read = std::get_if<Document>(&document);
     if (!read)
         return std::nullopt;
@@ -249,7 +249,7 @@ QUrl settingsBackupDirectory(const Defaults& defaults, const QUrl& fallback) {
 std::optional<SettingsBackup::Failure> validateSettingsProfile(const SettingsProfile& profile) {
     using SettingsBackup::Failure;
     using SettingsBackup::Kind;
-    const QHash<QString, Kind>& kinds = SettingsBackup::managedSettingKinds();
+    const QHash<QString, Kind>& kinds = SettingsBackup::settingsBackupKeyKinds();
     for (auto it = profile.m_values.cbegin(); it != profile.m_values.cend(); ++it) {
         const QString& key = it.key();
         const auto kind = kinds.constFind(key);
@@ -261,14 +261,14 @@ std::optional<SettingsBackup::Failure> validateSettingsProfile(const SettingsPro
         // leaves it out whatever the key's kind.
         if (it.value().type() == SettingsProfileValue::ValueType::data && it.value().dataValue().isEmpty())
             continue;
-        if (SettingsBackup::isValidValue(value, *kind))
+        if (SettingsBackup::valueMatchesKind(value, *kind))
             continue;
         // Captured values keep the platform's reading of stored numbers: 0 and
         // 1 read as booleans, number lists as boolean lists or texts.
         const bool widened =
-            (*kind == Kind::integers &&
-             (value.typeId() == QMetaType::QString || SettingsBackup::isValidValue(value, Kind::bools))) ||
-            (*kind == Kind::number && SettingsBackup::isValidValue(value, Kind::bool_));
+            (*kind == Kind::integers && (value.typeId() == QMetaType::QString ||
+                                         SettingsBackup::valueMatchesKind(value, Kind::bools))) ||
+            (*kind == Kind::number && SettingsBackup::valueMatchesKind(value, Kind::bool_));
         if (!widened)
             return Failure::invalidSetting(key);
     }
@@ -280,7 +280,7 @@ std::optional<SettingsBackup::Error> validateSettingsDictionary(const QVariantMa
     using SettingsBackup::Failure;
     using SettingsBackup::ForeignError;
     using SettingsBackup::Kind;
-    const QHash<QString, Kind>& kinds = SettingsBackup::managedSettingKinds();
+    const QHash<QString, Kind>& kinds = SettingsBackup::settingsBackupKeyKinds();
 
     if (managedKeys.isEmpty())
         return Failure::invalidDocument();
@@ -297,7 +297,7 @@ std::optional<SettingsBackup::Error> validateSettingsDictionary(const QVariantMa
         const QString& key = it.key();
         const QVariant& value = it.value();
         const auto kind = kinds.constFind(key);
-        if (kind == kinds.cend() || !SettingsBackup::isValidValue(value, *kind))
+        if (kind == kinds.cend() || !SettingsBackup::valueMatchesKind(value, *kind))
             return Failure::invalidSetting(key);
 
         if (key == settingkeys::settingsProfilesPref) {

@@ -69,7 +69,7 @@ QDateTime distantPast();
 // data and broken structure give `invalidDocument` before a wrong version
 // gives `unsupportedVersion`, before another application's document gives
 // `wrongApplication`, before any setting is looked at.
-Result<Document> readDocument(const QByteArray& data, const QString& appIdentifier);
+Result<Document> parseDocument(const QByteArray& data, const QString& appIdentifier);
 
 // The entry of one file, or none when it is no usable backup of this
 // application (whatever the reason; nothing is reported).

@@ -15,7 +15,7 @@ namespace kestrup::SettingsBackup {
 
 Result<QByteArray> encodeDocument(const QVariantMap& settings, const QString& appIdentifier,
                                   const QString& appVersion) {
-    const QHash<QString, Kind>& kinds = managedSettingKinds();
+    const QHash<QString, Kind>& kinds = settingsBackupKeyKinds();
 
     QVariantMap kept;
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {

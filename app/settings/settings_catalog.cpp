@@ -612,7 +612,7 @@ QString systemText(const SettingsCatalogEntry& entry, const Defaults& defaults,
     case multipleScreens:
         return system.m_screenFrames.size() >= 2 ? QStringLiteral("Yes") : QStringLiteral("No");
     case displayArrangement: {
-        const QString frames = screenDescriptions(system.m_screenFrames).join(QStringLiteral("; "));
+        const QString frames = screenFrameTexts(system.m_screenFrames).join(QStringLiteral("; "));
         return frames.isEmpty() ? noneText() : frames;
     }
     case fullScreenApps:

@@ -8,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kestrup;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)SettingsBackup::readDocument(bytes, SettingsBackup::applicationIdentifier());
+    (void)SettingsBackup::parseDocument(bytes, SettingsBackup::applicationIdentifier());
     return 0;
 }

@@ -18,9 +18,9 @@ namespace {
 
 TEST(ManagedSettingKinds, TableHoldsEachKindWithItsCount) {
     QHash<Kind, int> counts;
-    for (auto it = managedSettingKinds().cbegin(); it != managedSettingKinds().cend(); ++it)
+    for (auto it = settingsBackupKeyKinds().cbegin(); it != settingsBackupKeyKinds().cend(); ++it)
         ++counts[it.value()];
-    EXPECT_EQ(managedSettingKinds().size(), 384);
+    EXPECT_EQ(settingsBackupKeyKinds().size(), 384);
     EXPECT_EQ(counts.value(Kind::string), 91);
     EXPECT_EQ(counts.value(Kind::bool_), 160);
     EXPECT_EQ(counts.value(Kind::number), 81);
@@ -34,7 +34,7 @@ TEST(ManagedSettingKinds, TableHoldsEachKindWithItsCount) {
 }
 
 TEST(ManagedSettingKinds, KeysAreSpeltAsStored) {
-    const QHash<QString, Kind>& kinds = managedSettingKinds();
+    const QHash<QString, Kind>& kinds = settingsBackupKeyKinds();
     // Misspellings are part of the stored names and must survive.
     EXPECT_EQ(kinds.value("updateAutomticallyPref"), Kind::bool_);
     EXPECT_EQ(kinds.value("deleteFileDontAskAgain6"), Kind::bool_);
@@ -83,7 +83,8 @@ class ValueCheck : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ValueCheck, AcceptsExactlyTheFormOfItsKind) {
     const ValueCase& c = GetParam();
-    EXPECT_EQ(isValidValue(c.value, c.kind), c.valid) << c.name << " as " << kindName(c.kind).toStdString();
+    EXPECT_EQ(valueMatchesKind(c.value, c.kind), c.valid)
+        << c.name << " as " << kindName(c.kind).toStdString();
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -196,9 +197,9 @@ TEST(ManagedSettingKinds, JsonDataIsRefusedPastSixteenMebibytesWithoutParsing) {
     // more is refused whatever it holds.
     QByteArray atCap = QByteArray("[") + QByteArray(maximumDataSize - 2, ' ') + QByteArray("]");
     ASSERT_EQ(atCap.size(), maximumDataSize);
-    EXPECT_TRUE(isValidValue(atCap, Kind::jsonData));
+    EXPECT_TRUE(valueMatchesKind(atCap, Kind::jsonData));
     atCap.insert(1, ' ');
-    EXPECT_FALSE(isValidValue(atCap, Kind::jsonData));
+    EXPECT_FALSE(valueMatchesKind(atCap, Kind::jsonData));
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST(SettingValueHelpers, GestureDetailsFollowTheStoredMode) {
 }
 
 TEST(SettingValueHelpers, ScreenDescriptionsUseWholeNumbers) {
-    EXPECT_EQ(screenDescriptions({QRectF(0, 0, 1440, 900), QRectF(-1920.7, 12.5, 1920, 1080.9)}),
+    EXPECT_EQ(screenFrameTexts({QRectF(0, 0, 1440, 900), QRectF(-1920.7, 12.5, 1920, 1080.9)}),
               QStringList({QString::fromUtf8("0: (0,0) 1440\u00D7900"),
                            QString::fromUtf8("1: (-1920,12) 1920\u00D71080")}));
 }

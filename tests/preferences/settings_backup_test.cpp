@@ -31,7 +31,7 @@ using SettingsBackup::ForeignError;
 const QString kApp = QStringLiteral("com.wrenfold.Kestrup");
 
 QStringList allManagedKeys() {
-    QStringList keys = SettingsBackup::managedSettingKinds().keys();
+    QStringList keys = SettingsBackup::settingsBackupKeyKinds().keys();
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -194,7 +194,7 @@ TEST(SettingsBackupDocument, ReadsTheGoldenDocumentInBothForms) {
     const QByteArray binary = toBinary(xml);
     ASSERT_TRUE(binary.startsWith("bplist00"));
     for (const QByteArray& data : {xml, binary}) {
-        const auto result = SettingsBackup::readDocument(data, kApp);
+        const auto result = SettingsBackup::parseDocument(data, kApp);
         ASSERT_TRUE(std::holds_alternative<Document>(result)) << describe(std::get<Error>(result));
         const Document& document = std::get<Document>(result);
         EXPECT_EQ(document.m_values, goldenSettings());
@@ -279,7 +279,7 @@ TEST(SettingsBackupDocument, ChecksRunInTheirOrder) {
          Failure::invalidSetting("iconPreviewSizeWidth")},
     };
     for (const auto& c : cases) {
-        const std::optional<Error> error = errorOf(SettingsBackup::readDocument(c.data, kApp));
+        const std::optional<Error> error = errorOf(SettingsBackup::parseDocument(c.data, kApp));
         ASSERT_TRUE(error) << c.name;
         if (c.expected)
             EXPECT_EQ(*error, Error(*c.expected)) << c.name << ": got " << describe(*error);
@@ -294,13 +294,13 @@ TEST(SettingsBackupDocument, OptionalPartsMayBeMissing) {
     root.remove("createdAt");
     root.remove("appVersion");
     root["settings"] = QVariantMap();
-    auto result = SettingsBackup::readDocument(xmlOf(root), kApp);
+    auto result = SettingsBackup::parseDocument(xmlOf(root), kApp);
     ASSERT_TRUE(std::holds_alternative<Document>(result)) << describe(std::get<Error>(result));
     EXPECT_EQ(std::get<Document>(result).m_createdAt, std::nullopt);
     EXPECT_TRUE(std::get<Document>(result).m_values.isEmpty());
 
     root["createdAt"] = QString("2024-05-01T12:34:56Z");
-    result = SettingsBackup::readDocument(xmlOf(root), kApp);
+    result = SettingsBackup::parseDocument(xmlOf(root), kApp);
     ASSERT_TRUE(std::holds_alternative<Document>(result));
     EXPECT_EQ(std::get<Document>(result).m_createdAt, std::nullopt) << "a text is no date";
 }
@@ -309,9 +309,9 @@ TEST(SettingsBackupDocument, DataIsReadUpToSixteenMebibytes) {
     const QByteArray xml = xmlOf(validRoot());
     const QByteArray atCap = paddedTo(xml, SettingsBackup::maximumDataSize);
     ASSERT_EQ(atCap.size(), SettingsBackup::maximumDataSize);
-    EXPECT_TRUE(std::holds_alternative<Document>(SettingsBackup::readDocument(atCap, kApp)));
+    EXPECT_TRUE(std::holds_alternative<Document>(SettingsBackup::parseDocument(atCap, kApp)));
     const QByteArray overCap = paddedTo(xml, SettingsBackup::maximumDataSize + 1);
-    EXPECT_EQ(errorOf(SettingsBackup::readDocument(overCap, kApp)), Error(Failure::invalidDocument()));
+    EXPECT_EQ(errorOf(SettingsBackup::parseDocument(overCap, kApp)), Error(Failure::invalidDocument()));
 }
 
 // Data that stopped the program inside the parser (an abort on a key holding
@@ -324,7 +324,7 @@ std::vector<std::pair<const char*, QByteArray>> parserStoppers() {
 
 TEST(SettingsBackupDocument, DataThatStoppedTheParserIsNoPropertyList) {
     for (const auto& [name, data] : parserStoppers()) {
-        const std::optional<Error> error = errorOf(SettingsBackup::readDocument(data, kApp));
+        const std::optional<Error> error = errorOf(SettingsBackup::parseDocument(data, kApp));
         ASSERT_TRUE(error) << name;
         EXPECT_TRUE(std::holds_alternative<ForeignError>(*error)) << name << ": got " << describe(*error);
     }

@@ -47,7 +47,7 @@ TEST_F(SettingsBackupWriterTest, ADocumentListsEveryManagedKeyAndOnlyTheManagedV
     EXPECT_EQ(root.value("appVersion"), "1.2.3");
     EXPECT_EQ(root.value("createdAt").toDateTime().toSecsSinceEpoch(),
               qint64(clock.now() + dispatch::kReferenceDateOffset));
-    QStringList managed = SettingsBackup::managedSettingKinds().keys();
+    QStringList managed = SettingsBackup::settingsBackupKeyKinds().keys();
     std::sort(managed.begin(), managed.end());
     EXPECT_EQ(root.value("managedKeys").toStringList(), managed);
     // Code-point order: upper-case letters first.
@@ -58,7 +58,7 @@ TEST_F(SettingsBackupWriterTest, ADocumentListsEveryManagedKeyAndOnlyTheManagedV
     // What is written is read back by the program's own reader.
     const auto encoded = SettingsBackup::encodeDocument(settings, kApp, "1.2.3");
     EXPECT_TRUE(std::holds_alternative<SettingsBackup::Document>(
-        SettingsBackup::readDocument(std::get<QByteArray>(encoded), kApp)));
+        SettingsBackup::parseDocument(std::get<QByteArray>(encoded), kApp)));
 }
 
 struct ValueCase {

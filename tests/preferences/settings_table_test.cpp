@@ -385,7 +385,7 @@ TEST_F(SettingsTableTest, TheApiKeyLivesOnlyInTheSecretStore) {
     EXPECT_EQ(row->storage, SettingStorage::secretStore);
     EXPECT_EQ(row->backupKind, std::nullopt);
     EXPECT_FALSE(userDefaultsKeys().contains(row->key.toString()));
-    EXPECT_FALSE(SettingsBackup::managedSettingKinds().contains(row->key.toString()));
+    EXPECT_FALSE(SettingsBackup::settingsBackupKeyKinds().contains(row->key.toString()));
 
     Defaults& defaults = Defaults::standard();
     SettingValue<QString>& apiKey = settingValues().aiWorkflowGeminiAPIKey;

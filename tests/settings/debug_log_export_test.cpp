@@ -176,7 +176,7 @@ TEST_F(DebugLogExportTest, TheArchiveHoldsTheLogTheSettingsAndTheThreeNewestCras
     EXPECT_TRUE(members->at(0).m_contents.startsWith(m_logText));
     EXPECT_EQ(QString::fromUtf8(members->at(1).m_contents), csvBeforeExport);
     const auto document =
-        SettingsBackup::readDocument(members->at(2).m_contents, SettingsBackup::applicationIdentifier());
+        SettingsBackup::parseDocument(members->at(2).m_contents, SettingsBackup::applicationIdentifier());
     EXPECT_TRUE(std::holds_alternative<SettingsBackup::Document>(document));
     EXPECT_EQ(members->at(2).m_permissions, 0600u);
 

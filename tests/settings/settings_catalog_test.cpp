@@ -298,7 +298,7 @@ TEST_F(SettingsCatalogTest, ManagedRowsAreTheSettingsOfProfiles) {
     EXPECT_EQ(managed.first().m_technicalKey, "KestrupTheme");
     for (const SettingsExportRow& row : managed) {
         EXPECT_NE(row.m_tab, "System");
-        EXPECT_TRUE(SettingsBackup::managedSettingKinds().contains(row.m_technicalKey))
+        EXPECT_TRUE(SettingsBackup::settingsBackupKeyKinds().contains(row.m_technicalKey))
             << row.m_technicalKey.toStdString();
     }
     // A System identifier given another tab still stays out.

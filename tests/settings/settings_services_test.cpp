@@ -32,10 +32,10 @@ TEST_F(DefaultSettingsScreens, ListTheScreensWithTheirFramesAndNumbers) {
     const SettingsScreen unnamed{" ", QRectF(1512, 0, 1920, 1080), QRectF(1512, 0, 1920, 1080), 2};
     EXPECT_EQ(m_settingsScreens->screens(), (QList<SettingsScreen>{office, unnamed}));
     EXPECT_EQ(m_settingsScreens->mainScreen(), unnamed);
-    EXPECT_EQ(screenDescriptions(m_settingsScreens->screens()),
+    EXPECT_EQ(screenFrameTexts(m_settingsScreens->screens()),
               QStringList({QString::fromUtf8("0: (0,0) 1512\u00D7982"),
                            QString::fromUtf8("1: (1512,0) 1920\u00D71080")}));
-    EXPECT_EQ(screenDescriptions(m_screens.screens()), screenDescriptions(m_settingsScreens->screens()));
+    EXPECT_EQ(screenFrameTexts(m_screens.screens()), screenFrameTexts(m_settingsScreens->screens()));
 }
 
 TEST_F(DefaultSettingsScreens, NameAndResolveAsTheScreenNamesDo) {
