@@ -3,6 +3,7 @@
 #include "app/foundation/helpers/webloc_favicon.h"
 #include "app/foundation/log.h"
 #include "app/preferences/setting_values.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/recording_workspace.h"
@@ -36,6 +37,11 @@ protected:
         consoleLogLimiter().reset();
         m_log.emplace();
         m_workspace.install();
+        // A proxy of the machine's must not stand between the fetcher and the
+        // loopback server.
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            m_environment.unset(name);
         m_server = std::make_unique<test::LoopbackHttpServer>();
         m_fetcher = std::make_unique<NetworkWeblocFaviconFetcher>(0.5);
         WeblocFaviconFetcher::setShared(m_fetcher.get());
@@ -83,6 +89,7 @@ protected:
         return names;
     }
 
+    test::EnvironmentOverride m_environment;
     std::optional<test::SyslogCapture> m_log;
     test::RecordingWorkspace m_workspace;
     std::unique_ptr<test::LoopbackHttpServer> m_server;
