@@ -2,9 +2,9 @@
 
 // Whether a file is a cloud-storage placeholder: a file whose contents are
 // not on this computer yet, so that previews and thumbnails must not open it.
-// On Linux such files live where the user's sync client keeps them; only paths
-// with a "CloudStorage" folder are tested, so a file elsewhere is never taken
-// for one, however empty.
+// Linux has no system cloud folders: only a path that contains
+// "CloudStorage" (a folder the user or a sync client named so) is tested, so
+// a file elsewhere is never taken for a placeholder, however empty.
 
 #include <QUrl>
 
