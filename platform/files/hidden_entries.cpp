@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <dirent.h>
 
@@ -13,11 +14,25 @@ namespace {
 // A list of names has no business being larger; anything else is not read.
 constexpr qint64 kMaximumHiddenFileSize = 1024 * 1024;
 
+QString hiddenFilePath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral(".hidden"));
+}
+
+// The lines of a ".hidden" file, without their line ends.
+QList<QByteArray> hiddenFileLines(const QByteArray& contents) {
+    QList<QByteArray> lines = contents.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
 } // namespace
 
 QSet<QString> hiddenFileNames(const QString& folder) {
     QSet<QString> names;
-    const QString path = QDir(folder).filePath(QStringLiteral(".hidden"));
+    const QString path = hiddenFilePath(folder);
     const QFileInfo info(path);
     // A FIFO or device under that name must not stall or flood the listing.
     if (!info.isFile() || info.size() > kMaximumHiddenFileSize)
@@ -25,14 +40,40 @@ QSet<QString> hiddenFileNames(const QString& folder) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return names;
-    const QByteArray contents = file.read(kMaximumHiddenFileSize);
-    for (QByteArray& line : contents.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : hiddenFileLines(file.read(kMaximumHiddenFileSize))) {
         if (!line.isEmpty())
             names.insert(QFile::decodeName(line));
     }
     return names;
+}
+
+bool addHiddenFileName(const QString& folder, const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\n')) ||
+        name.contains(QLatin1Char('\r')))
+        return false;
+    const QByteArray line = QFile::encodeName(name);
+    const QString path = hiddenFilePath(folder);
+    const QFileInfo info(path);
+    QByteArray contents;
+    if (info.exists() || info.isSymLink()) {
+        if (info.isSymLink() || !info.isFile() || info.size() > kMaximumHiddenFileSize)
+            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        contents = file.readAll();
+        if (hiddenFileLines(contents).contains(line))
+            return true;
+    }
+    if (!contents.isEmpty() && !contents.endsWith('\n'))
+        contents += '\n';
+    contents += line + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(contents);
+    return file.commit();
 }
 
 bool isHiddenEntry(const QString& name, const QSet<QString>& hiddenNames) {

@@ -24,4 +24,14 @@ bool isHiddenEntry(const QString& name, const QSet<QString>& hiddenNames);
 // be listed.
 std::optional<QStringList> visibleEntryNames(const QString& folder);
 
+// Hides `name` in `folder` by listing it in the folder's ".hidden" file: the
+// name is added once, as a line of its own, after the lines already there,
+// which are kept as they were; the file is replaced atomically. True when the
+// name is listed afterwards. False, with nothing written, for a name that
+// cannot be one line (empty, with a "/" or a line break, "." or ".."), when
+// ".hidden" is anything but a regular file (a symbolic link could lead out
+// of the folder) or larger than the 1 MiB that is read, and when the folder
+// cannot be written.
+bool addHiddenFileName(const QString& folder, const QString& name);
+
 } // namespace kestrup::files

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -46,6 +49,59 @@ TEST_F(HiddenEntriesTest, AFolderThatCannotBeListedGivesNone) {
     const QString empty = makePath(QStringLiteral("empty"));
     QDir().mkpath(empty);
     EXPECT_EQ(visibleEntryNames(empty), QStringList{});
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST_F(HiddenEntriesTest, AHiddenNameIsAddedOnceAndTheOtherLinesStay) {
+    const struct {
+        const char* label;
+        std::optional<QByteArray> before;
+        QByteArray after;
+    } cases[] = {
+        {"no list yet", std::nullopt, "Site.png\n"},
+        {"an empty list", QByteArray(), "Site.png\n"},
+        {"a last line without its line end", "b.txt\r\n\nc d", "b.txt\r\n\nc d\nSite.png\n"},
+        {"the name listed already", "a\nSite.png\r\nz\n", "a\nSite.png\r\nz\n"},
+        {"a name that only begins the same", "Site.png.old\n", "Site.png.old\nSite.png\n"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString folder = makePath(QStringLiteral("case%1").arg(index++));
+        QDir().mkpath(folder);
+        if (c.before)
+            writeFile(folder.mid(home().size() + 1) + QStringLiteral("/.hidden"), *c.before);
+        EXPECT_TRUE(addHiddenFileName(folder, QStringLiteral("Site.png"))) << c.label;
+        EXPECT_EQ(contentsOf(folder + QStringLiteral("/.hidden")), c.after) << c.label;
+        EXPECT_TRUE(addHiddenFileName(folder, QStringLiteral("Site.png"))) << c.label;
+        EXPECT_EQ(contentsOf(folder + QStringLiteral("/.hidden")), c.after) << c.label << ", added twice";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".hidden")})
+            << c.label << ": the temporary file of the atomic write is gone";
+    }
+}
+
+TEST_F(HiddenEntriesTest, NothingIsWrittenWhereTheListCannotSafelyTakeTheName) {
+    const QString folder = makePath(QStringLiteral("folder"));
+    QDir().mkpath(folder);
+    for (const char* name : {"", ".", "..", "a/b", "two\nlines", "cr\r"})
+        EXPECT_FALSE(addHiddenFileName(folder, QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/.hidden")));
+
+    // A list that is a link would have the write land wherever it points.
+    const QString outside = writeFile(QStringLiteral("outside.txt"), "mine\n");
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/.hidden")));
+    EXPECT_FALSE(addHiddenFileName(folder, QStringLiteral("Site.png")));
+    EXPECT_EQ(contentsOf(outside), "mine\n");
+
+    const QString listIsFolder = makePath(QStringLiteral("dir"));
+    QDir().mkpath(listIsFolder + QStringLiteral("/.hidden"));
+    EXPECT_FALSE(addHiddenFileName(listIsFolder, QStringLiteral("Site.png")));
+
+    // Root writes anywhere; below a regular file nobody can.
+    EXPECT_FALSE(addHiddenFileName(outside + QStringLiteral("/below"), QStringLiteral("Site.png")));
 }
 
 } // namespace
