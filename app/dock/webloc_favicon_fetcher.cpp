@@ -90,9 +90,7 @@ void finish(const FetchPointer& fetch, bool success) {
     if (!state)
         return;
     state->keysInFlight.remove(fetch->key);
-    finishWeblocFaviconFetch(fetch->key);
-    if (success && fetch->completion)
-        dispatch::runSoon(fetch->completion);
+    finishFaviconFetch(success, fetch->key, fetch->completion);
 }
 
 // Errors that come with the server's own answer: its status says it all.
@@ -326,7 +324,7 @@ NetworkWeblocFaviconFetcher::NetworkWeblocFaviconFetcher(double requestTimeoutSe
 
 NetworkWeblocFaviconFetcher::~NetworkWeblocFaviconFetcher() {
     for (const QString& key : std::as_const(m_state->keysInFlight))
-        finishWeblocFaviconFetch(key);
+        endFaviconFetch(key);
 }
 
 void NetworkWeblocFaviconFetcher::fetchWeblocFavicon(const QUrl& weblocURL, const QString& key,
@@ -337,14 +335,14 @@ void NetworkWeblocFaviconFetcher::fetchWeblocFavicon(const QUrl& weblocURL, cons
             if (weakState.lock())
                 fetchWeblocFavicon(weblocURL, key, std::move(completion));
             else
-                finishWeblocFaviconFetch(key);
+                endFaviconFetch(key);
         });
         return;
     }
     const std::optional<QUrl> target = weblocURL.isLocalFile() ? weblocTargetURL(weblocURL) : std::nullopt;
     const QString scheme = target ? target->scheme().toLower() : QString();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        finishWeblocFaviconFetch(key);
+        endFaviconFetch(key);
         return;
     }
     m_state->keysInFlight.insert(key);

@@ -49,7 +49,7 @@ public:
     // Nothing is fetched; the key is released so a real fetcher installed
     // later can take the link.
     void fetchWeblocFavicon(const QUrl&, const QString& key, WeblocFaviconCompletion) override {
-        finishWeblocFaviconFetch(key);
+        endFaviconFetch(key);
     }
 };
 
@@ -123,8 +123,26 @@ dispatch::SerialQueue& weblocFaviconStateQueue() {
     return *queue;
 }
 
-void finishWeblocFaviconFetch(const QString& key) {
+bool beginFaviconFetch(const QString& key) {
+    bool inserted = false;
+    weblocFaviconStateQueue().sync([&key, &inserted]() {
+        QSet<QString>& keys = faviconFetchesInFlight();
+        if (keys.contains(key))
+            return;
+        keys.insert(key);
+        inserted = true;
+    });
+    return inserted;
+}
+
+void endFaviconFetch(const QString& key) {
     weblocFaviconStateQueue().async([key]() { faviconFetchesInFlight().remove(key); });
+}
+
+void finishFaviconFetch(bool success, const QString& key, const WeblocFaviconCompletion& completion) {
+    endFaviconFetch(key);
+    if (success && completion)
+        dispatch::runSoon(completion);
 }
 
 void weblocFaviconIfNeeded(const QUrl& fileURL, WeblocFaviconCompletion completion) {
@@ -135,15 +153,7 @@ void weblocFaviconIfNeeded(const QUrl& fileURL, WeblocFaviconCompletion completi
     if (weblocFaviconSidecarURL(fileURL))
         return;
     const QString key = files::cleanPath(fileURL.isLocalFile() ? fileURL.toLocalFile() : fileURL.path());
-    bool inserted = false;
-    weblocFaviconStateQueue().sync([&key, &inserted]() {
-        QSet<QString>& keys = faviconFetchesInFlight();
-        if (keys.contains(key))
-            return;
-        keys.insert(key);
-        inserted = true;
-    });
-    if (!inserted)
+    if (!beginFaviconFetch(key))
         return;
     WeblocFaviconFetcher::shared().fetchWeblocFavicon(fileURL, key, std::move(completion));
 }

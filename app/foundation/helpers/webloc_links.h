@@ -36,8 +36,8 @@ public:
 
     // Reads the link's address (weblocTargetURL), fetches a favicon only for
     // "http" and "https", stores it as the link's sidecar
-    // (weblocFaviconSidecarURL), then calls finishWeblocFaviconFetch(key) and,
-    // when the icon was stored, `completion` on the main queue.
+    // (weblocFaviconSidecarURL), then calls finishFaviconFetch; a link without
+    // such an address ends with endFaviconFetch(key) and no completion.
     virtual void fetchWeblocFavicon(const QUrl& weblocURL, const QString& key,
                                     WeblocFaviconCompletion completion) = 0;
 };
@@ -45,9 +45,15 @@ public:
 // The queue ("kestrup.webloc-favicon.state") that guards the set of favicon
 // fetches in flight.
 dispatch::SerialQueue& weblocFaviconStateQueue();
+// Puts the key among the fetches in flight: true when it was not there yet,
+// false when a fetch of it runs already. Any thread but the state queue.
+bool beginFaviconFetch(const QString& key);
 // Takes the key out of the fetches in flight, on the state queue, so the
 // link can be fetched again. Any thread.
-void finishWeblocFaviconFetch(const QString& key);
+void endFaviconFetch(const QString& key);
+// Ends a fetch: the key is taken out as endFaviconFetch does, then, only on
+// success, `completion` (when there is one) runs on the main queue. Any thread.
+void finishFaviconFetch(bool success, const QString& key, const WeblocFaviconCompletion& completion);
 
 // Starts the favicon fetch of a web link when one is due: favicons are on
 // ("fetchAndApplyFaviconsPref"), the extension in lower case is "webloc",

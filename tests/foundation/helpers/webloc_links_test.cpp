@@ -104,7 +104,7 @@ public:
     RecordingFetcher() { setShared(this); }
     ~RecordingFetcher() override {
         for (const QString& key : std::as_const(m_keys))
-            finishWeblocFaviconFetch(key);
+            endFaviconFetch(key);
         setShared(nullptr);
     }
     void fetchWeblocFavicon(const QUrl& weblocURL, const QString& key,
@@ -134,7 +134,7 @@ TEST_F(WeblocLinksTest, OneFaviconFetchPerLinkAtATime) {
     weblocFaviconIfNeeded(QUrl::fromLocalFile(home() + "/links/./Site.webloc"), [] {});
     EXPECT_EQ(fetcher.m_links.size(), 1);
 
-    finishWeblocFaviconFetch(fetcher.m_keys[0]);
+    endFaviconFetch(fetcher.m_keys[0]);
     weblocFaviconIfNeeded(site, [] {});
     EXPECT_EQ(fetcher.m_links.size(), 2) << "a finished fetch lets the link be fetched again";
 }
