@@ -192,6 +192,22 @@ TEST_F(WindowScansTest, TheWindowsOfAProcessComeActiveFirstThenFrontToBack) {
     EXPECT_FALSE(WindowScans::accessibilityFullscreenScreen(10).has_value());
 }
 
+TEST_F(WindowScansTest, TheFullScreenApplicationsAreThoseShownFullScreenHereAndNotIgnored) {
+    const auto fullScreen = [](quint32 id, qint64 processId, const QString& name, quint32 desktop) {
+        ScannedWindow w = FakeWindowScanner::window(id, processId, QRect(0, 0, 1920, 1080), name);
+        w.m_fullScreen = true;
+        w.m_desktop = desktop;
+        w.m_viewable = desktop == 0;
+        return w;
+    };
+    Defaults::standard().set(QStringLiteral("systemAppNames"), QStringList{"Finder [X]"});
+    m_scanner.setWindows({fullScreen(1, 10, "Player", 0), fullScreen(2, 20, "Finder", 0),
+                          fullScreen(3, 30, "Elsewhere", 1), fullScreen(4, 40, "Beamer", 0),
+                          window(5, 50, QRect(0, 0, 1920, 1080))});
+    EXPECT_EQ(WindowScans::fullScreenAppNames(screenAt(0)), (QStringList{"Beamer", "Player"}));
+    EXPECT_TRUE(WindowScans::fullScreenAppNames(screenAt(1)).isEmpty());
+}
+
 struct ZeroOriginCase {
     const char* name;
     QList<QRectF> screens;
