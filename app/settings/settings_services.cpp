@@ -2,6 +2,7 @@
 
 #include "app/dock/dock_utilities.h"
 #include "app/foundation/helpers/screen_names.h"
+#include "app/foundation/installable_provider.h"
 #include "platform/autostart/autostart.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dock/dock.h"
@@ -79,6 +80,18 @@ public:
     QStringList fullScreenAppNames() const override { return {}; }
 };
 
+const NoFullScreenApplications noFullScreenApplications;
+InstallableProvider<FullScreenApplications> installedFullScreenApplications(noFullScreenApplications);
+
+// Asks whatever is installed at the time of the question, so a store made
+// before the window scans are installed gets their answer too.
+class InstalledFullScreenApplications : public FullScreenApplications {
+public:
+    QStringList fullScreenAppNames() const override {
+        return installedFullScreenApplications.current().fullScreenAppNames();
+    }
+};
+
 class NoDropShelves : public DropShelfSummaries {
 public:
     QVariantList recentDropShelfSummaries() const override { return {}; }
@@ -100,6 +113,10 @@ public:
 
 } // namespace
 
+void installFullScreenApplications(const FullScreenApplications* applications) {
+    installedFullScreenApplications.install(applications);
+}
+
 SettingsServices SettingsServices::defaults() {
     SettingsServices services;
     services.m_screens = std::make_shared<SystemSettingsScreens>();
@@ -110,7 +127,7 @@ SettingsServices SettingsServices::defaults() {
     services.m_dockSuite = std::make_shared<DockStandInSuite>();
     // The loader's placement steps ask where the Dock stands.
     installDockPositionProvider();
-    services.m_fullScreenApplications = std::make_shared<NoFullScreenApplications>();
+    services.m_fullScreenApplications = std::make_shared<InstalledFullScreenApplications>();
     services.m_dropShelfSummaries = std::make_shared<NoDropShelves>();
     services.m_clipboardHistoryMigration = std::make_shared<NoClipboardHistoryMigration>();
     services.m_optimiser = std::make_shared<NoOptimiser>();

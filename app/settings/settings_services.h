@@ -88,6 +88,11 @@ public:
     virtual QStringList fullScreenAppNames() const = 0;
 };
 
+// Makes `applications` (not owned; it must live until the process ends) the
+// answer of the default services' full-screen applications, which answer
+// none until then; null puts that back.
+void installFullScreenApplications(const FullScreenApplications* applications);
+
 // The summaries of the drop shelves that the settings window lists. Until the
 // drop shelves exist they are opaque entries.
 class DropShelfSummaries {
@@ -140,10 +145,10 @@ struct SettingsServices {
 
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
-    // stand-in (which also becomes the answer to where the Dock stands), no
-    // full-screen applications, no drop shelves, no folder migration, no
-    // catalog rows, no optimiser, the XDG autostart entry and the Secret
-    // Service.
+    // stand-in (which also becomes the answer to where the Dock stands), the
+    // installed full-screen applications (none until installed), no drop
+    // shelves, no folder migration, no catalog rows, no optimiser, the XDG
+    // autostart entry and the Secret Service.
     static SettingsServices defaults();
 };
 
