@@ -16,7 +16,8 @@
 //   preferences_store_announcements.cpp change announcement, batches, debounces, profile auto-save
 //   preferences_store_loader.cpp        the pass that re-reads every setting
 //   preferences_store_profiles.cpp      the stored settings profiles
-//   preferences_store_shelf_sizes.cpp   the per-orientation shelf sizes
+//   preferences_store_shelf_sizes.cpp   the per-orientation shelf sizes, their offsets and modes
+//   preferences_store_screen_selection.cpp the position mode and the screen of the shelves
 //   preferences_store_files_shelf.cpp   the Files shelf's folder monitor mirror
 //   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
 //   preferences_store_system.cpp        screens, Dock probes, system application names
@@ -68,6 +69,13 @@ enum class SettingsStorageKind;
 class StoreOnBackgroundQueue;
 
 inline constexpr char preferencesChangedNotification[] = "PreferencesChanged";
+
+// The edge offsets a shelf allows now, both ends included.
+struct ShelfEdgeOffsetRange {
+    qint64 m_lower = 0;
+    qint64 m_upper = 0;
+    bool operator==(const ShelfEdgeOffsetRange& other) const = default;
+};
 
 class PreferencesStore : public QObject {
     Q_OBJECT
@@ -175,6 +183,65 @@ public:
     bool applyClipboardHistoryAutoDeleteDefaultsIfNeeded(bool announce);
     // The stored screen name resolved to a connected screen's name.
     std::optional<QString> resolvedDefaultScreenName() const;
+
+    // --- shelf sizes and offsets, position mode and screen selection ---------------------
+    // None of the size and offset operations announces: a change takes effect
+    // by refreshing the shelf windows.
+
+    // The shelf's length along its edge for the current side (its width at
+    // the bottom, its height at a side): the override, else the manual size,
+    // else in automatic mode its window's; none without a window.
+    std::optional<double>
+    filesShelfLengthAlongEdge(std::optional<qint64> widthOverride = std::nullopt,
+                              std::optional<qint64> heightOverride = std::nullopt) const;
+    std::optional<double>
+    screenshotsDownloadsShelfLengthAlongEdge(std::optional<qint64> widthOverride = std::nullopt,
+                                             std::optional<qint64> heightOverride = std::nullopt) const;
+    // From -4 to the largest edge offset of the shelf's length, screen and side.
+    ShelfEdgeOffsetRange filesShelfEdgeOffsetRange() const;
+    ShelfEdgeOffsetRange screenshotsDownloadsShelfEdgeOffsetRange() const;
+    ShelfEdgeOffsetRange shelfEdgeOffsetRange(ShelfWindowKind shelf) const;
+
+    // Commits: re-clamp the current published value, store it (value, key)
+    // when it changed and refresh the shelf when asked. The edge offset has
+    // its plain key only; the outer-edge offset and the Dock gap are written
+    // for the current orientation and under the plain key. A Dock gap
+    // refreshes both shelves.
+    void setFilesShelfEdgeOffset(std::optional<qint64> widthOverride, std::optional<qint64> heightOverride,
+                                 bool refresh);
+    void setScreenshotsDownloadsShelfEdgeOffset(std::optional<qint64> widthOverride,
+                                                std::optional<qint64> heightOverride, bool refresh);
+    void setFilesShelfOuterEdgeOffset(bool refresh);
+    void setScreenshotsDownloadsShelfOuterEdgeOffset(bool refresh);
+    void setFilesShelfDockGap(bool refresh);
+    void setScreenshotsDownloadsShelfDockGap(bool refresh);
+    // Clamps a requested edge offset, stores it even when unchanged and
+    // always refreshes the Files shelf.
+    void updateFilesShelfEdgeOffset(qint64 requested);
+    // "manual" or "automatic" (any other text). Switching to manual seeds the
+    // manual size from the shelf's window; then the offsets and the gap are
+    // re-clamped and the shelf refreshed (both shelves for a height mode).
+    void setFilesShelfWidthMode(const QString& mode);
+    void setFilesShelfHeightMode(const QString& mode);
+    void setScreenshotsDownloadsShelfWidthMode(const QString& mode);
+    void setScreenshotsDownloadsShelfHeightMode(const QString& mode);
+    // Every window of the shelf re-applies its size and position now.
+    void applyLiveSizingToShelfWindows(ShelfWindowKind shelf);
+
+    // Stores the mode as given and announces; "Automatic" also puts the
+    // placement back to "Bottom" and forgets the chosen screen, "Manual"
+    // keeps the chosen screen or adopts the one that shows the shelves.
+    void setKestrupPositionMode(const QString& mode);
+    // Stores the canonical form of the name (a blank name clears the choice)
+    // and moves the shelves to that screen when it is connected. Does not
+    // announce.
+    void setSelectedScreen(const std::optional<QString>& name);
+    // The display name of the connected screen the name stands for, else the
+    // name trimmed; none for none or a blank name.
+    std::optional<QString> canonicalScreenName(const std::optional<QString>& name) const;
+    // The display name of the chosen screen, else of the screen that shows
+    // the shelves; none when there is neither.
+    std::optional<QString> currentSelectedScreenName() const;
 
     // --- system probes ------------------------------------------------------------------
 
@@ -295,6 +362,17 @@ private:
     // values (percentage and both fractions); the key is left alone.
     void publishShelfChromeTintAlphaPercent(double percent);
     void deliverPreferencesChanged();
+    // --- shelf sizes and offsets ---
+    std::optional<double> shelfLengthAlongEdge(ShelfWindowKind shelf, std::optional<qint64> widthOverride,
+                                               std::optional<qint64> heightOverride) const;
+    void commitShelfEdgeOffset(ShelfWindowKind shelf, std::optional<qint64> widthOverride,
+                               std::optional<qint64> heightOverride, bool refresh);
+    enum class AlongEdgeShift { outerEdgeOffset, dockGap };
+    void commitShelfAlongEdgeShift(ShelfWindowKind shelf, AlongEdgeShift shift, bool refresh);
+    enum class ShelfDimension { width, height };
+    void setShelfSizeMode(ShelfWindowKind shelf, ShelfDimension dimension, const QString& mode);
+    // applyLiveSizingToShelfWindows through performOnMainThread.
+    void refreshShelfSizing(ShelfWindowKind shelf);
 
     SettingsServices m_services;
     QVariantMap m_published;

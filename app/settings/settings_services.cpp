@@ -41,6 +41,13 @@ public:
     std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>& name) const override {
         return settingsScreen(kestrup::resolveStoredScreen(name));
     }
+    std::optional<quint32> mainDisplayNumber() const override {
+        return Screens::shared().mainDisplayNumber();
+    }
+    QString screenDebugDescription(const std::optional<SettingsScreen>& screen) const override {
+        return kestrup::screenDebugDescription(platformScreen(screen));
+    }
+    QString screenInventoryDescription() const override { return kestrup::screenInventoryDescription(); }
 
 private:
     // The current screen a settings record was made from, so that a screen
@@ -66,6 +73,15 @@ private:
 class NoShelfWindows : public ShelfWindows {
 public:
     QList<ShelfWindowState> windows(ShelfWindowKind) const override { return {}; }
+};
+
+class NoShelfWindowControllers : public ShelfWindowControllers {
+public:
+    void applyLiveShelfSizingChange(ShelfWindowKind) override {}
+    void positionWindowsNextToDock(const SettingsScreen&) override {}
+    std::optional<SettingsScreen> targetScreenForShelf(ShelfWindowKind) const override {
+        return std::nullopt;
+    }
 };
 
 // The Dock's suite as the Dock stand-in answers it: the simulated domain,
@@ -138,6 +154,7 @@ SettingsServices SettingsServices::defaults() {
     services.m_storeAIWorkflowAPIKey = [](const QString& key) {
         return storeAIWorkflowGeminiAPIKey(key, Secrets::shared());
     };
+    services.m_shelfWindowControllers = std::make_shared<NoShelfWindowControllers>();
     return services;
 }
 

@@ -54,6 +54,24 @@ public:
     virtual QString screenDisplayName(const std::optional<SettingsScreen>& screen) const = 0;
     // The screen a stored name stands for, or none.
     virtual std::optional<SettingsScreen> resolveStoredScreen(const std::optional<QString>& name) const = 0;
+
+    // --- shelf sizes, position mode and screen selection ---
+    // The number of the main display; none where screens carry no numbers.
+    virtual std::optional<quint32> mainDisplayNumber() const { return std::nullopt; }
+    // The trace forms of one screen ("nil" for none) and of all of them.
+    virtual QString screenDebugDescription(const std::optional<SettingsScreen>& screen) const {
+        return screen ? screenDisplayName(screen) : QStringLiteral("nil");
+    }
+    virtual QString screenInventoryDescription() const {
+        const QList<SettingsScreen> all = screens();
+        if (all.isEmpty())
+            return QStringLiteral("<no-screens>");
+        QStringList entries;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            entries.append(QLatin1Char('[') + QString::number(i) + QStringLiteral("] ") +
+                           screenDebugDescription(all.at(i)));
+        return entries.join(QStringLiteral(" | "));
+    }
 };
 
 // The two docked shelves' windows.
@@ -71,6 +89,24 @@ public:
     // The windows of the shelf's controllers in the application's window
     // order (controllers without a window left out).
     virtual QList<ShelfWindowState> windows(ShelfWindowKind kind) const = 0;
+};
+
+// --- shelf sizes, position mode and screen selection ---
+// What the store asks of the shelves' window controllers. A call reaches
+// every window of the application whose controller belongs to the shelf, in
+// the application's window order.
+class ShelfWindowControllers {
+public:
+    virtual ~ShelfWindowControllers() = default;
+    // Each controller re-applies its shelf's size and position from the
+    // settings and lays the shelf out again.
+    virtual void applyLiveShelfSizingChange(ShelfWindowKind kind) = 0;
+    // Every Files and Screenshots & Downloads shelf window, in window order,
+    // moves next to the Dock on `screen`.
+    virtual void positionWindowsNextToDock(const SettingsScreen& screen) = 0;
+    // The screen that the first of the shelf's controllers choosing one
+    // picks for its shelf; none when none does.
+    virtual std::optional<SettingsScreen> targetScreenForShelf(ShelfWindowKind kind) const = 0;
 };
 
 // The Dock's own settings (its suite "com.apple.dock"): a value as stored,
@@ -143,12 +179,16 @@ struct SettingsServices {
     // Stores the key there (an empty key removes it); true once confirmed.
     std::function<bool(const QString&)> m_storeAIWorkflowAPIKey;
 
+    // --- shelf sizes, position mode and screen selection ---
+    std::shared_ptr<ShelfWindowControllers> m_shelfWindowControllers;
+
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
     // stand-in (which also becomes the answer to where the Dock stands), the
     // installed full-screen applications (none until installed), no drop
-    // shelves, no folder migration, no catalog rows, no optimiser, the XDG
-    // autostart entry and the Secret Service.
+    // shelves, no folder migration, the store's own catalog rows, no
+    // optimiser, the XDG autostart entry and the Secret Service; no shelf
+    // window controllers.
     static SettingsServices defaults();
 };
 

@@ -31,6 +31,8 @@ protected:
         m_catalogRows = std::make_shared<FakeCatalogRows>();
         m_optimiser = std::make_shared<FakeOptimiser>(m_log);
         m_launchAtLogin = std::make_unique<RecordingLaunchAtLogin>(m_log);
+        // --- shelf sizes, position mode and screen selection ---
+        m_shelfControllers = std::make_shared<RecordingShelfWindowControllers>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -63,6 +65,8 @@ protected:
             m_apiKey = key;
             return true;
         };
+        // --- shelf sizes, position mode and screen selection ---
+        s.m_shelfWindowControllers = m_shelfControllers;
         return s;
     }
 
@@ -85,6 +89,8 @@ protected:
     std::shared_ptr<FakeCatalogRows> m_catalogRows;
     std::shared_ptr<FakeOptimiser> m_optimiser;
     std::unique_ptr<RecordingLaunchAtLogin> m_launchAtLogin;
+    // --- shelf sizes, position mode and screen selection ---
+    std::shared_ptr<RecordingShelfWindowControllers> m_shelfControllers;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };

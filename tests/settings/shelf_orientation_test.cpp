@@ -3,7 +3,10 @@
 
 #include "app/preferences/dock_position_provider.h"
 #include "app/settings/shelf_orientation.h"
+#include "platform/dispatch/dispatch.h"
 #include "tests/settings/settings_test_support.h"
+
+#include <atomic>
 
 namespace kestrup::test {
 namespace {
@@ -156,6 +159,132 @@ TEST_F(ShelfOrientationTest, ASideWithoutKeysFallsBackByOrientation) {
     store.reloadOrientationDependentShelfSizes(QStringLiteral("Bottom"));
     EXPECT_EQ(values().filesShelfDockGapPref.get(), 12);
     EXPECT_EQ(values().filesShelfOuterEdgeOffsetPref.get(), 0);
+}
+
+TEST_F(ShelfOrientationTest, WritesGoToTheCurrentOrientationAndThePlainKey) {
+    const QString base = QStringLiteral("filesShelfDockGap");
+    const QString plain = QStringLiteral("filesShelfDockGapPref");
+    defaults().set(QStringLiteral("filesShelfDockGapBottomPref"), 9);
+    setEdge(QStringLiteral("Manual"), QStringLiteral("Left"));
+    setOrientationDependentIntegerPref(defaults(), 30, base, plain);
+    EXPECT_EQ(defaults().object(QStringLiteral("filesShelfDockGapVerticalPref")), QVariant(qint64(30)));
+    EXPECT_EQ(defaults().object(plain), QVariant(qint64(30)));
+    EXPECT_EQ(defaults().object(QStringLiteral("filesShelfDockGapBottomPref")), QVariant(qint64(9)));
+
+    // An unexpected side word belongs to the bottom.
+    setEdge(QStringLiteral("Manual"), QStringLiteral("Top"));
+    setOrientationDependentStringPref(defaults(), QStringLiteral("manual"),
+                                      QStringLiteral("filesShelfWidthMode"),
+                                      QStringLiteral("filesShelfWidthModePref"));
+    EXPECT_EQ(defaults().object(QStringLiteral("filesShelfWidthModeBottomPref")),
+              QVariant(QStringLiteral("manual")));
+    EXPECT_EQ(defaults().object(QStringLiteral("filesShelfWidthModePref")),
+              QVariant(QStringLiteral("manual")));
+    EXPECT_FALSE(defaults().object(QStringLiteral("filesShelfWidthModeVerticalPref")).isValid());
+}
+
+TEST_F(ShelfOrientationTest, TheFrameOfAShelfWindowAndTheScreenOfTheShelves) {
+    const SettingsScreen first = screen(QStringLiteral("First"), 1920, 1080);
+    const SettingsScreen second = screen(QStringLiteral("Second"), 1280, 800);
+    const SettingsScreen third = screen(QStringLiteral("Third"), 800, 600);
+    const SettingsServices s = services();
+    EXPECT_EQ(frameOfVisibleShelfWindow(s, ShelfWindowKind::files), std::nullopt);
+    EXPECT_EQ(currentShelfScreen(s), std::nullopt) << "no screens at all";
+
+    m_screens->m_screens = {first, second, third};
+    EXPECT_EQ(currentShelfScreen(s), first) << "the first screen without a main display number";
+    defaults().set(QStringLiteral("defaultScreenName"), QStringLiteral("Third"));
+    EXPECT_EQ(currentShelfScreen(s), third);
+
+    // Any shelf window with a screen, the Files shelf's first; a visible one
+    // first, and one on no screen passes on.
+    m_windows->m_screenshots = {{false, second, QRectF(1, 1, 10, 10)}};
+    EXPECT_EQ(currentShelfScreen(s), second);
+    m_windows->m_files = {{false, std::nullopt, QRectF(2, 2, 20, 20)}, {false, first, QRectF(3, 3, 30, 30)}};
+    EXPECT_EQ(currentShelfScreen(s), first);
+    EXPECT_EQ(frameOfVisibleShelfWindow(s, ShelfWindowKind::files), QRectF(2, 2, 20, 20))
+        << "the first window";
+    m_windows->m_files.append({true, std::nullopt, QRectF(4, 4, 40, 40)});
+    m_windows->m_screenshots.append({true, third, QRectF(5, 5, 50, 50)});
+    EXPECT_EQ(currentShelfScreen(s), third);
+    EXPECT_EQ(frameOfVisibleShelfWindow(s, ShelfWindowKind::files), QRectF(4, 4, 40, 40))
+        << "the visible window";
+
+    // The controllers' choice comes before every window.
+    m_shelfControllers->m_screenshotsTarget = second;
+    EXPECT_EQ(currentShelfScreen(s), second);
+    m_shelfControllers->m_filesTarget = first;
+    EXPECT_EQ(currentShelfScreen(s), first);
+}
+
+TEST_F(ShelfOrientationTest, TheLabelsNameTheSideOrEndTheyReferTo) {
+    struct Case {
+        const char* side;
+        DockPosition dock;
+        const char* filesGap;
+        const char* screenshotsGap;
+        const char* edgeOffset;
+        const char* filesOuter;
+        const char* screenshotsOuter;
+    };
+    const Case cases[] = {
+        {"Left", DockPosition::left, "Dock Gap (Top):", "Dock Gap (Bottom):", "Screen Edge Offset (Left):",
+         "Screen Edge Offset (Top):", "Screen Edge Offset (Bottom):"},
+        {"Right", DockPosition::right, "Dock Gap (Top):", "Dock Gap (Bottom):", "Screen Edge Offset (Right):",
+         "Screen Edge Offset (Top):", "Screen Edge Offset (Bottom):"},
+        {"Bottom", DockPosition::bottom, "Dock Gap (Left):", "Dock Gap (Right):",
+         "Screen Edge Offset (Bottom):", "Screen Edge Offset (Left):", "Screen Edge Offset (Right):"},
+        {"Top", DockPosition::bottom, "Dock Gap (Left):", "Dock Gap (Right):", "Screen Edge Offset (Bottom):",
+         "Screen Edge Offset (Left):", "Screen Edge Offset (Right):"},
+        // Shelves away from the Dock's edge have a shelf gap.
+        {"Bottom", DockPosition::left, "Shelf Gap:", "Shelf Gap:", "Screen Edge Offset (Bottom):",
+         "Screen Edge Offset (Left):", "Screen Edge Offset (Right):"},
+        {"Left", DockPosition::right, "Shelf Gap:", "Shelf Gap:", "Screen Edge Offset (Left):",
+         "Screen Edge Offset (Top):", "Screen Edge Offset (Bottom):"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.side) + " with the Dock at " + std::to_string(int(c.dock)));
+        FixedDock dock(c.dock);
+        DockPositionProvider::setInstance(&dock);
+        setEdge(QStringLiteral("Manual"), QString::fromLatin1(c.side));
+        EXPECT_EQ(dockGapSettingLabel(true), QString::fromLatin1(c.filesGap));
+        EXPECT_EQ(dockGapSettingLabel(false), QString::fromLatin1(c.screenshotsGap));
+        EXPECT_EQ(screenEdgeOffsetSettingLabel(), QString::fromLatin1(c.edgeOffset));
+        EXPECT_EQ(outerEdgeOffsetSettingLabel(true), QString::fromLatin1(c.filesOuter));
+        EXPECT_EQ(outerEdgeOffsetSettingLabel(false), QString::fromLatin1(c.screenshotsOuter));
+        DockPositionProvider::setInstance(nullptr);
+    }
+    // An unknown Dock falls back to the edge it was last seen at.
+    FixedDock unknown(DockPosition::unknown);
+    DockPositionProvider::setInstance(&unknown);
+    defaults().set(QStringLiteral("lastKnownDockPositionPref"), QStringLiteral("Right"));
+    setEdge(QStringLiteral("Manual"), QStringLiteral("Right"));
+    EXPECT_EQ(dockGapSettingLabel(true), QStringLiteral("Dock Gap (Top):"));
+}
+
+TEST_F(ShelfOrientationTest, TheMainThreadRunsAtOnceAndOtherThreadsGoThroughTheMainQueue) {
+    bool ran = false;
+    performOnMainThread([&ran] { ran = true; });
+    EXPECT_TRUE(ran) << "before returning";
+
+    std::atomic<bool> onMain{false};
+    std::atomic<bool> done{false};
+    const SettingsServices s = services();
+    dispatch::concurrent([&s, &onMain, &done] {
+        refreshScreenshotsDownloadsShelfSizingOnMainThread(s);
+        performOnMainThread([&onMain, &done] {
+            onMain = dispatch::isMainThread();
+            done = true;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&done] { return done.load(); }));
+    EXPECT_TRUE(onMain.load());
+    EXPECT_EQ(m_shelfControllers->takeCalls(),
+              QStringList{QStringLiteral("applyLiveShelfSizingChange:screenshotsDownloads")});
+
+    refreshFilesShelfSizingOnMainThread(s);
+    EXPECT_EQ(m_shelfControllers->takeCalls(),
+              QStringList{QStringLiteral("applyLiveShelfSizingChange:files")});
 }
 
 } // namespace

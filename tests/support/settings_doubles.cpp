@@ -1,5 +1,7 @@
 #include "tests/support/settings_doubles.h"
 
+#include <utility>
+
 namespace kestrup::test {
 
 std::optional<SettingsScreen> FakeScreens::mainScreen() const {
@@ -72,6 +74,29 @@ bool RecordingLaunchAtLogin::setEnabled(bool enabled) {
                   (enabled ? QStringLiteral("on") : QStringLiteral("off")));
     m_calls.append(enabled);
     return true;
+}
+
+void RecordingShelfWindowControllers::applyLiveShelfSizingChange(ShelfWindowKind kind) {
+    const QString call =
+        QStringLiteral("applyLiveShelfSizingChange:") +
+        (kind == ShelfWindowKind::files ? QStringLiteral("files") : QStringLiteral("screenshotsDownloads"));
+    m_calls.append(call);
+    m_log->append(call);
+}
+
+void RecordingShelfWindowControllers::positionWindowsNextToDock(const SettingsScreen& screen) {
+    const QString call = QStringLiteral("positionWindowsNextToDock:") + screen.m_localizedName;
+    m_calls.append(call);
+    m_log->append(call);
+}
+
+std::optional<SettingsScreen>
+RecordingShelfWindowControllers::targetScreenForShelf(ShelfWindowKind kind) const {
+    return kind == ShelfWindowKind::files ? m_filesTarget : m_screenshotsTarget;
+}
+
+QStringList RecordingShelfWindowControllers::takeCalls() {
+    return std::exchange(m_calls, {});
 }
 
 } // namespace kestrup::test

@@ -115,4 +115,24 @@ private:
     CallLog m_log;
 };
 
+// --- shelf sizes, position mode and screen selection ---
+// Records every call as "applyLiveShelfSizingChange:files" (or
+// ":screenshotsDownloads") and "positionWindowsNextToDock:<screen name>";
+// answers the target screens a test sets.
+class RecordingShelfWindowControllers : public ShelfWindowControllers {
+public:
+    explicit RecordingShelfWindowControllers(CallLog log) : m_log(std::move(log)) {}
+    std::optional<SettingsScreen> m_filesTarget;
+    std::optional<SettingsScreen> m_screenshotsTarget;
+    void applyLiveShelfSizingChange(ShelfWindowKind kind) override;
+    void positionWindowsNextToDock(const SettingsScreen& screen) override;
+    std::optional<SettingsScreen> targetScreenForShelf(ShelfWindowKind kind) const override;
+    // The calls recorded so far, and none from now on.
+    QStringList takeCalls();
+
+private:
+    CallLog m_log;
+    QStringList m_calls;
+};
+
 } // namespace kestrup::test
