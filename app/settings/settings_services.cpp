@@ -98,6 +98,20 @@ public:
     bool isClopAppInstalled() const override { return false; }
 };
 
+// Until the application frame exists there is nothing to relaunch.
+class NoAppRestart : public AppRestarter {
+public:
+    void restartApp(const QString&) override {}
+};
+
+class NoAppDelegateActions : public AppDelegateActions {
+public:
+    void updateDockGeometryMonitoring() override {}
+    void applyAppIconDockVisibility() override {}
+    void setAutomaticUpdateChecks(bool) override {}
+    void removeStatusItemIfHidden() override {}
+};
+
 } // namespace
 
 SettingsServices SettingsServices::defaults() {
@@ -121,6 +135,8 @@ SettingsServices SettingsServices::defaults() {
     services.m_storeAIWorkflowAPIKey = [](const QString& key) {
         return storeAIWorkflowGeminiAPIKey(key, Secrets::shared());
     };
+    services.m_restartApp = std::make_shared<NoAppRestart>();
+    services.m_appDelegate = std::make_shared<NoAppDelegateActions>();
     return services;
 }
 

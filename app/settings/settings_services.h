@@ -122,6 +122,30 @@ public:
     virtual bool isClopAppInstalled() const = 0;
 };
 
+// --- behaviour, Dock tuning and appearance setters ---
+
+// Relaunches the program; the frame may refuse when it restarted too often
+// in a short time. The caller has saved the user defaults first.
+class AppRestarter {
+public:
+    virtual ~AppRestarter() = default;
+    virtual void restartApp(const QString& reason) = 0;
+};
+
+// What the application delegate does at once when a setting changes.
+class AppDelegateActions {
+public:
+    virtual ~AppDelegateActions() = default;
+    // Follows the Dock's size and magnification while either enhanced
+    // resizing setting is on, and stops otherwise.
+    virtual void updateDockGeometryMonitoring() = 0;
+    // Shows or hides the program's icon in the task bar as the setting says.
+    virtual void applyAppIconDockVisibility() = 0;
+    virtual void setAutomaticUpdateChecks(bool enabled) = 0;
+    // Takes the status item away while the menu-bar icon is hidden.
+    virtual void removeStatusItemIfHidden() = 0;
+};
+
 struct SettingsServices {
     std::shared_ptr<const SettingsScreens> m_screens;
     std::shared_ptr<const ShelfWindows> m_shelfWindows;
@@ -138,12 +162,20 @@ struct SettingsServices {
     // Stores the key there (an empty key removes it); true once confirmed.
     std::function<bool(const QString&)> m_storeAIWorkflowAPIKey;
 
+    // --- behaviour, Dock tuning and appearance setters ---
+    // None: nothing restarts.
+    std::shared_ptr<AppRestarter> m_restartApp;
+    // None: the program runs without its application delegate (as in tools),
+    // and the setters skip what it would do.
+    std::shared_ptr<AppDelegateActions> m_appDelegate;
+
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
     // stand-in (which also becomes the answer to where the Dock stands), no
     // full-screen applications, no drop shelves, no folder migration, no
     // catalog rows, no optimiser, the XDG autostart entry and the Secret
-    // Service.
+    // Service; a restart and delegate actions that do nothing until the
+    // application frame installs its own.
     static SettingsServices defaults();
 };
 

@@ -31,6 +31,9 @@ protected:
         m_catalogRows = std::make_shared<FakeCatalogRows>();
         m_optimiser = std::make_shared<FakeOptimiser>(m_log);
         m_launchAtLogin = std::make_unique<RecordingLaunchAtLogin>(m_log);
+        // --- behaviour, Dock tuning and appearance setters ---
+        m_restarter = std::make_shared<RecordingAppRestarter>(m_log);
+        m_appDelegate = std::make_shared<RecordingAppDelegate>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -63,6 +66,9 @@ protected:
             m_apiKey = key;
             return true;
         };
+        // --- behaviour, Dock tuning and appearance setters ---
+        s.m_restartApp = m_restarter;
+        s.m_appDelegate = m_appDelegate;
         return s;
     }
 
@@ -85,6 +91,9 @@ protected:
     std::shared_ptr<FakeCatalogRows> m_catalogRows;
     std::shared_ptr<FakeOptimiser> m_optimiser;
     std::unique_ptr<RecordingLaunchAtLogin> m_launchAtLogin;
+    // --- behaviour, Dock tuning and appearance setters ---
+    std::shared_ptr<RecordingAppRestarter> m_restarter;
+    std::shared_ptr<RecordingAppDelegate> m_appDelegate;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };
