@@ -1,6 +1,5 @@
 #include "app/settings/preferences_store.h"
 
-#include "app/foundation/helpers/recent_directories.h"
 #include "app/foundation/log.h"
 #include "app/preferences/finder_alternative_settings.h"
 #include "app/preferences/setting_normalizers.h"
