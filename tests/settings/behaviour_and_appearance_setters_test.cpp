@@ -334,22 +334,17 @@ TEST_F(DockTuningTest, WithoutTheDockDomainItsWritesAreSkippedAndTheSettingStays
 
 TEST_F(BehaviourSettersTest, EnhancedResizingUpdatesTheMonitorInEachSettersOrder) {
     PreferencesStore& store = makeStore();
-    QStringList order;
-    NotificationCounter counter(QString::fromLatin1(preferencesChangedNotification), &order);
+    // The announcement goes to the same log as the delegate's calls.
+    NotificationCounter counter(QString::fromLatin1(preferencesChangedNotification), m_log.get());
     m_log->clear();
     store.setDynamicResizing(false);
-    order.append(m_log->filter(QStringLiteral("delegate.")));
-    m_log->clear();
     store.setIgnoreDockMagnificationForEnhancedResizing(false);
-    order.append(m_log->filter(QStringLiteral("delegate.")));
-    order.append(QStringLiteral("end"));
-    // The second setter updates the monitor before announcing; its own
-    // announcement is checked by being last but one.
-    EXPECT_EQ(order,
-              (QStringList{QStringLiteral("PreferencesChanged"),
-                           QStringLiteral("delegate.updateDockGeometryMonitoring"),
-                           QStringLiteral("PreferencesChanged"),
-                           QStringLiteral("delegate.updateDockGeometryMonitoring"), QStringLiteral("end")}));
+    // Dynamic resizing announces first; ignoring magnification updates the
+    // monitor first.
+    EXPECT_EQ(*m_log, (QStringList{QStringLiteral("PreferencesChanged"),
+                                   QStringLiteral("delegate.updateDockGeometryMonitoring"),
+                                   QStringLiteral("delegate.updateDockGeometryMonitoring"),
+                                   QStringLiteral("PreferencesChanged")}));
 }
 
 // --- appearance -------------------------------------------------------------------------------
