@@ -22,6 +22,9 @@ inline constexpr QLatin1String
 // A Dock-glass blur percentage changed: every adaptive glass view applies its
 // glass again.
 inline constexpr QLatin1String appleDockGlassParamsChangedNotification("AppleDockGlassParamsChanged");
+// The shelves' glass look changed (switch, variants or glass tint): the
+// shelves and glass views redraw their glass.
+inline constexpr QLatin1String shelfAppearanceChangedNotification("ShelfAppearanceChanged");
 // The list of recent drop shelves changed.
 inline constexpr QLatin1String dropShelfRecentShelvesDidChangeNotification("DropShelfRecentShelvesDidChange");
 // The saved grid shelves changed.

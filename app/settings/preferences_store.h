@@ -30,6 +30,12 @@
 //   preferences_store_debug_mode.cpp    advanced logging and the time it was switched on
 //   preferences_store_debug_log_export.cpp the diagnostics archive
 //   preferences_store_backup_document.cpp the settings backup document
+//   preferences_store_hover_gestures.cpp  hover-expand, swipe and pagination modes of the Dock shelves
+//   preferences_store_chrome_tint.cpp     the shelves' chrome tint and filename font
+//   preferences_store_dock_tuning.cpp     the Dock's auto-hide timing and enhanced resizing
+//   preferences_store_full_screen_apps.cpp the full-screen application ignore list
+//   preferences_store_appearance.cpp      the shelves' glass, Dock-inspired and opaque looks
+//   preferences_store_behaviour.cpp       hide modes, hover, icons, desktop, clipboard capture, folders
 //
 // Everything runs on the main thread.
 
@@ -279,9 +285,6 @@ public:
     void setAppTheme(const QString& theme);
     // The "always prefer dark mode" switch and the app theme that follows.
     void applyAppTheme(bool alwaysPreferDark);
-    // Has the shelves rebuild their Dock-inspired glass when the appearance
-    // flipped while that theme shows Liquid Glass.
-    void updateDockInspiredGlassVariant(bool wasDark, bool isDark);
 
     // Moves the Clipboard History's files to the Trash and forgets the items
     // kept by reference, after asking.
@@ -292,8 +295,6 @@ public:
     void addDropShelfFolderMonitor(const QUrl& folder);
     // False for a blank entry or one the list holds already (any letter case).
     bool addScreenshotsShelfIgnoreListEntry(const QString& entry);
-    // The alert about applications found in full screen.
-    void showDetectedFullScreenAppsAlert(const QStringList& names);
     // The folders of a storage kind and its count of items kept by reference.
     SettingsStorageRequest storageRequest(SettingsStorageKind kind) const;
 
@@ -309,14 +310,100 @@ public:
     static bool supportMailAvailable();
 
     // Setters of single settings.
-    void setFilesShelfFavoriteFolderPaths(const QStringList& paths);
     void setDropShelfFolderMonitorConfigs(const QList<TemporaryDropShelfFolderMonitorConfig>& configs);
     void setScreenshotsShelfIgnoreList(const QString& text);
     // The key lives in the Secret Service only.
     void setAIWorkflowGeminiAPIKey(const QString& key);
-    // Clamped to 5...100; sets the percentage and the fraction the shelves
-    // read, and announces after the tint's debounce.
+    // --- hover-expand, swipe and pagination modes of the Dock shelves ---
+    // Each trims its text and announces, also when nothing changed. Swiping
+    // through visible items forces the same shelf's hover mode to
+    // "normalExpand".
+    void setFilesShelfSwipeGestureMode(const QString& mode);
+    void setScreenshotsShelfSwipeGestureMode(const QString& mode);
+    void setFilesShelfHoverExpandMode(const QString& mode);
+    void setScreenshotsShelfHoverExpandMode(const QString& mode);
+    void setFilesShelfPaginationExpansionLayout(const QString& layout);
+    void setScreenshotsShelfPaginationExpansionLayout(const QString& layout);
+
+    // --- the shelves' chrome tint and filename font ---
+    // "semibold" or "bold", else "regular"; announces at once.
+    void setShelfFilenameFontWeight(const QString& weight);
+    // The tint operations write nothing when nothing changes and announce
+    // after the tint's debounce. Colours are "#RRGGBB", or empty for none.
+    void setShelfChromeTintColorHex(const QString& hex);
+    // Clamped to 5...100 (not a number: 5); sets the percentage and the
+    // fraction the shelves read.
     void setShelfChromeTintAlphaPercent(double percent);
+    void resetShelfChromeTint();
+    void resetShelfChromeTintAlpha();
+
+    // --- the Dock's auto-hide timing and enhanced resizing ---
+    // Both write the Dock's settings (its simulated domain; without one they
+    // are skipped). The delay switch then restarts the program.
+    void setDisableDockAutoHideDelay(bool disabled);
+    void setDockAutoHideTimeModifier(double modifier);
+    void setDynamicResizing(bool enabled);
+    void setIgnoreDockMagnificationForEnhancedResizing(bool ignored);
+
+    // --- the full-screen application ignore list ---
+    // The alert about applications found in full screen; it can add them.
+    void showFullScreenAppsAlert(const QStringList& names);
+    // Names as shown (a trailing " [X]" and "<None>" are dropped).
+    void addDetectedFullScreenAppsToIgnoreList(const QStringList& names);
+    // The built-in names stay.
+    void removeAppsFromFullScreenIgnoreList(const QStringList& names);
+
+    // --- the shelves' glass, Dock-inspired and opaque looks ---
+    void setDockInspiredStyle(const QString& style);
+    void setShelfLiquidGlassEnabled(bool enabled);
+    void setShelfLiquidGlassLightVariant(const QString& variant);
+    void setShelfLiquidGlassDarkVariant(const QString& variant);
+    // 0...200 (not finite: 100); nothing happens when it is unchanged.
+    void setShelfDockGlassBlurPercent(double percent);
+    void setDropShelfDockGlassBlurPercent(double percent);
+    void setShelfLiquidGlassTintHex(const QString& hex);
+    void setShelfOpaqueColorHex(const QString& hex);
+    void setShelfOpaqueBorderColorHex(const QString& hex);
+    // Whether the Dock-inspired theme shows Liquid Glass with a Dock glass
+    // variant among the two raw names.
+    bool usesDockGlassVariant(const std::optional<QString>& first,
+                              const std::optional<QString>& second) const;
+    // Has the shelves rebuild their Dock glass (later, on the main queue)
+    // when the variant in effect changed to or from a Dock glass variant.
+    void refreshDockGlassIfNeeded(const QString& previous, const QString& current, bool isVariantInEffect);
+    // The same when the appearance flipped between light and dark.
+    void updateDockInspiredGlassVariant(bool wasDark, bool isDark);
+
+    // --- behaviour ---
+    // The two hide modes exclude each other: switching one on switches the
+    // other off.
+    void setEnableKestrupHideMode(bool enabled);
+    void setEnableReverseHideMode(bool enabled);
+    void setFollowDockAutoHideForKestrup(bool follow);
+    // The general flag and both shelves' flags.
+    void setExpandShelfOnMouseHover(bool expand);
+    void setShowAppIconInDock(bool show);
+    void setUpdateAutomatically(bool update);
+    // Hiding turns the menu-bar pop-ups on; showing again turns them off and
+    // restarts the program. Announces nothing.
+    void setHideMenuBarIcon(bool hidden);
+    // Writes the file manager's "CreateDesktop" (its simulated domain).
+    void setDisableDesktopFeatures(bool disabled);
+    void setMonitorClipboardForScreenshots(bool monitor);
+    // "history", "screenshotsOnly" or "imagesOnly"; anything else "history".
+    void setScreenshotsClipboardCaptureScope(const QString& scope);
+    // Texts of entries split at commas, semicolons and line feeds.
+    void setScreenshotsClipboardExcludedApplicationsText(const QString& text);
+    void setScreenshotsClipboardExcludedPasteboardTypesText(const QString& text);
+    void setScreenshotsClipboardExcludedRegexPatternsText(const QString& text);
+    // Existing folders only, each once, as standardised paths.
+    void setFilesShelfFavoriteFolderPaths(const QStringList& paths);
+    void removeFilesShelfFavoriteFolderPath(const QString& path);
+    void setFolderNavigationExcludedRootPaths(const QStringList& paths);
+    void addFolderNavigationExcludedRoots(const QList<QUrl>& folders);
+    // Compared without regard to letter case.
+    void removeFolderNavigationExcludedRoots(const QStringList& paths);
+
     // --- advanced logging and the diagnostics export ---------------------------------
 
     // Switches advanced logging on or off: the published property, the log's
@@ -373,6 +460,13 @@ private:
     void setShelfSizeMode(ShelfWindowKind shelf, ShelfDimension dimension, const QString& mode);
     // applyLiveSizingToShelfWindows through performOnMainThread.
     void refreshShelfSizing(ShelfWindowKind shelf);
+    // --- behaviour, Dock tuning and appearance setters ---
+    // Saves the user defaults, then asks the frame to restart the program.
+    void restartAppAfterSaving(const QString& reason);
+    // The ignore list stored and the application lists shown again.
+    void storeSystemAppNames(const QStringList& names);
+    // The display name of the screen that shows the shelves (currentShelfScreen).
+    std::optional<QString> shelfScreenName() const;
 
     SettingsServices m_services;
     QVariantMap m_published;

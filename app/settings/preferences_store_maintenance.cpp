@@ -230,33 +230,4 @@ bool PreferencesStore::addScreenshotsShelfIgnoreListEntry(const QString& entry) 
     return true;
 }
 
-void PreferencesStore::showDetectedFullScreenAppsAlert(const QStringList& names) {
-    Alert alert;
-    alert.m_style = AlertStyle::warning;
-    alert.m_messageText =
-        localized(QStringLiteral("Detected full screen apps that may trigger auto-hiding in Kestrup!"));
-    alert.m_informativeText = localized(
-        QStringLiteral("Apps in full-screen mode:\n%@\n\nAdd them to the ignore list, if required."),
-        names.join(QLatin1Char('\n')));
-    alert.m_buttonTitles = {localized(QStringLiteral("OK")), localized(QStringLiteral("Add to Ignore List"))};
-    // Without a support address there is nobody to report to.
-    if (supportMailAvailable())
-        alert.m_buttonTitles.append(localized(QStringLiteral("Report this to Developer (via email)")));
-    const AlertResult answer = Prompter::shared().runModal(alert);
-    if (answer.buttonIndex() == 1) {
-        Defaults& defaults = Defaults::standard();
-        QStringList ignored = defaults.stringArrayForKey(QString(settingkeys::systemAppNames))
-                                  .value_or(settingValues().systemAppNames.defaultValue());
-        for (const QString& name : names) {
-            if (!ignored.contains(name))
-                ignored.append(name);
-        }
-        settingValues().systemAppNames.set(ignored);
-        defaults.set(QString(settingkeys::systemAppNames), ignored);
-        refreshSystemAppNames(false);
-    } else if (answer.buttonIndex() == 2) {
-        composeSupportMail();
-    }
-}
-
 } // namespace kestrup

@@ -1,6 +1,5 @@
 #include "app/settings/preferences_store.h"
 
-#include "app/foundation/helpers/recent_directories.h"
 #include "app/foundation/log.h"
 #include "app/preferences/finder_alternative_settings.h"
 #include "app/preferences/setting_normalizers.h"
@@ -11,23 +10,6 @@
 #include <QUrl>
 
 namespace kestrup {
-
-void PreferencesStore::setFilesShelfFavoriteFolderPaths(const QStringList& paths) {
-    // Only empty and repeated paths go here; the loader's next pass also
-    // drops folders that no longer exist.
-    QStringList normalized;
-    for (const QString& path : paths) {
-        if (!path.isEmpty() && !normalized.contains(path))
-            normalized.append(path);
-    }
-    setPublishedValue(storeproperties::filesShelfFavoriteFolderPathsValue, normalized);
-    settingValues().filesShelfFavoriteFolderPathsPref.set(normalized);
-    Defaults::standard().set(QString(settingkeys::filesShelfFavoriteFolderPathsPref), normalized);
-    // The destination menus offer favourite folders among the recent ones.
-    for (const QString& path : std::as_const(normalized))
-        recordRecentDirectory(QUrl::fromLocalFile(path));
-    postPreferencesChanged();
-}
 
 void PreferencesStore::setDropShelfFolderMonitorConfigs(
     const QList<TemporaryDropShelfFolderMonitorConfig>& configs) {
@@ -61,22 +43,6 @@ void PreferencesStore::setAIWorkflowGeminiAPIKey(const QString& key) {
     setPublishedValue(storeproperties::aiWorkflowGeminiAPIKeyValue, trimmed);
     settingValues().aiWorkflowGeminiAPIKey.set(trimmed);
     postPreferencesChanged();
-}
-
-void PreferencesStore::setShelfChromeTintAlphaPercent(double percent) {
-    SettingValue<double>& value = settingValues().shelfChromeTintAlphaPercentPref;
-    const double clamped = value.normalized(percent);
-    const double current = value.get();
-    const double stored = Defaults::standard()
-                              .doubleObject(QString(settingkeys::shelfChromeTintAlphaPercentPref))
-                              .value_or(current);
-    if (publishedDouble(storeproperties::shelfChromeTintAlphaPercentValue) == clamped && current == clamped &&
-        stored == clamped)
-        return;
-    publishShelfChromeTintAlphaPercent(clamped);
-    Defaults::standard().set(QString(settingkeys::shelfChromeTintAlphaPercentPref), clamped);
-    schedulePreferencesChangedAfterDelay(DebouncedAnnouncement::shelfChromeTint,
-                                         shelfChromeTintPreferencesChangedDebounceSeconds);
 }
 
 } // namespace kestrup

@@ -150,7 +150,7 @@ void PreferencesStore::refreshSystemAppNames(bool showAlert) {
         QPointer<PreferencesStore> weakStore(this);
         dispatch::runAfter(0.5, [weakStore, fullScreen]() {
             if (weakStore)
-                weakStore->showDetectedFullScreenAppsAlert(fullScreen);
+                weakStore->showFullScreenAppsAlert(fullScreen);
         });
     }
 }

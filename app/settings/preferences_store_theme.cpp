@@ -106,16 +106,6 @@ void PreferencesStore::applyAppTheme(bool alwaysPreferDark) {
                                    isDarkAppearance(publishedString(storeproperties::appThemeValue)));
 }
 
-void PreferencesStore::updateDockInspiredGlassVariant(bool wasDark, bool isDark) {
-    if (wasDark == isDark)
-        return;
-    if (settingValues().KestrupTheme.get() != QLatin1String("dockInspired") ||
-        !settingValues().ShelfLiquidGlassEnabled.get())
-        return;
-    // Later, so that observers of the announcement see the new theme first.
-    dispatch::runSoon(postForcedShelfGlassRefresh);
-}
-
 void PreferencesStore::publishShelfChromeTintAlphaPercent(double percent) {
     setPublishedValue(storeproperties::shelfChromeTintAlphaPercentValue, percent);
     SettingValues& v = settingValues();

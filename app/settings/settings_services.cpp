@@ -127,6 +127,20 @@ public:
     bool isClopAppInstalled() const override { return false; }
 };
 
+// Until the application frame exists there is nothing to relaunch.
+class NoAppRestart : public AppRestarter {
+public:
+    void restartApp(const QString&) override {}
+};
+
+class NoAppDelegateActions : public AppDelegateActions {
+public:
+    void updateDockGeometryMonitoring() override {}
+    void applyAppIconDockVisibility() override {}
+    void setAutomaticUpdateChecks(bool) override {}
+    void removeStatusItemIfHidden() override {}
+};
+
 } // namespace
 
 void installFullScreenApplications(const FullScreenApplications* applications) {
@@ -155,6 +169,8 @@ SettingsServices SettingsServices::defaults() {
         return storeAIWorkflowGeminiAPIKey(key, Secrets::shared());
     };
     services.m_shelfWindowControllers = std::make_shared<NoShelfWindowControllers>();
+    services.m_restartApp = std::make_shared<NoAppRestart>();
+    services.m_appDelegate = std::make_shared<NoAppDelegateActions>();
     return services;
 }
 

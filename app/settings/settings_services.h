@@ -163,6 +163,30 @@ public:
     virtual bool isClopAppInstalled() const = 0;
 };
 
+// --- behaviour, Dock tuning and appearance setters ---
+
+// Relaunches the program; the frame may refuse when it restarted too often
+// in a short time. The caller has saved the user defaults first.
+class AppRestarter {
+public:
+    virtual ~AppRestarter() = default;
+    virtual void restartApp(const QString& reason) = 0;
+};
+
+// What the application delegate does at once when a setting changes.
+class AppDelegateActions {
+public:
+    virtual ~AppDelegateActions() = default;
+    // Follows the Dock's size and magnification while either enhanced
+    // resizing setting is on, and stops otherwise.
+    virtual void updateDockGeometryMonitoring() = 0;
+    // Shows or hides the program's icon in the task bar as the setting says.
+    virtual void applyAppIconDockVisibility() = 0;
+    virtual void setAutomaticUpdateChecks(bool enabled) = 0;
+    // Takes the status item away while the menu-bar icon is hidden.
+    virtual void removeStatusItemIfHidden() = 0;
+};
+
 struct SettingsServices {
     std::shared_ptr<const SettingsScreens> m_screens;
     std::shared_ptr<const ShelfWindows> m_shelfWindows;
@@ -182,13 +206,21 @@ struct SettingsServices {
     // --- shelf sizes, position mode and screen selection ---
     std::shared_ptr<ShelfWindowControllers> m_shelfWindowControllers;
 
+    // --- behaviour, Dock tuning and appearance setters ---
+    // None: nothing restarts.
+    std::shared_ptr<AppRestarter> m_restartApp;
+    // None: the program runs without its application delegate (as in tools),
+    // and the setters skip what it would do.
+    std::shared_ptr<AppDelegateActions> m_appDelegate;
+
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
     // stand-in (which also becomes the answer to where the Dock stands), the
     // installed full-screen applications (none until installed), no drop
     // shelves, no folder migration, the store's own catalog rows, no
     // optimiser, the XDG autostart entry and the Secret Service; no shelf
-    // window controllers.
+    // window controllers; a restart and delegate actions that do nothing
+    // until the application frame installs its own.
     static SettingsServices defaults();
 };
 

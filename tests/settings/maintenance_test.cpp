@@ -237,6 +237,7 @@ TEST_F(MaintenanceTest, AChosenFavoriteFolderIsAddedOnce) {
     FakePrompter prompter;
     PreferencesStore& store = makeStore();
     const QString folder = makePath(QStringLiteral("Projects"));
+    QDir().mkpath(folder);
     PreferencesChangedCounter counter;
 
     prompter.answerOpenPanel({}); // cancelled
@@ -350,7 +351,7 @@ TEST_F(MaintenanceTest, TheFullScreenAlertAddsTheApplicationsToTheIgnoreList) {
                    QStringList{QStringLiteral("Dock"), QStringLiteral("Zoom")});
     prompter.answerAlertWithButton(1);
 
-    store.showDetectedFullScreenAppsAlert({QStringLiteral("Video"), QStringLiteral("Dock")});
+    store.showFullScreenAppsAlert({QStringLiteral("Video"), QStringLiteral("Dock")});
 
     ASSERT_EQ(prompter.m_alerts.size(), 1);
     const Alert& alert = prompter.m_alerts.first();
@@ -371,7 +372,7 @@ TEST_F(MaintenanceTest, TheFullScreenAlertAddsTheApplicationsToTheIgnoreList) {
 TEST_F(MaintenanceTest, OKLeavesTheIgnoreListAlone) {
     FakePrompter prompter;
     PreferencesStore& store = makeStore();
-    store.showDetectedFullScreenAppsAlert({QStringLiteral("Video")});
+    store.showFullScreenAppsAlert({QStringLiteral("Video")});
     EXPECT_FALSE(defaults().object(QStringLiteral("systemAppNames")).isValid());
 }
 

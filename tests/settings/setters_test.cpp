@@ -63,11 +63,14 @@ TEST_F(SettersTest, TheAIKeyGoesOnlyToTheSecretService) {
         EXPECT_FALSE(it.value().toString().contains(QStringLiteral("secret-key"))) << it.key().toStdString();
 }
 
-TEST_F(SettersTest, FavoriteFoldersLoseEmptyAndRepeatedPaths) {
+TEST_F(SettersTest, FavoriteFoldersLoseEmptyRepeatedAndMissingPaths) {
+    const QString a = makePath(QStringLiteral("a"));
+    const QString b = makePath(QStringLiteral("b"));
+    QDir().mkpath(a);
+    QDir().mkpath(b);
     PreferencesStore& store = makeStore();
-    store.setFilesShelfFavoriteFolderPaths(
-        {QStringLiteral("/a"), QString(), QStringLiteral("/b"), QStringLiteral("/a")});
-    const QStringList expected{QStringLiteral("/a"), QStringLiteral("/b")};
+    store.setFilesShelfFavoriteFolderPaths({a, QString(), b, a, makePath(QStringLiteral("missing"))});
+    const QStringList expected{a, b};
     EXPECT_EQ(store.publishedStringList(storeproperties::filesShelfFavoriteFolderPathsValue), expected);
     EXPECT_EQ(values().filesShelfFavoriteFolderPathsPref.get(), expected);
     EXPECT_EQ(defaults().stringArrayForKey(QStringLiteral("filesShelfFavoriteFolderPathsPref")), expected);

@@ -33,6 +33,9 @@ protected:
         m_launchAtLogin = std::make_unique<RecordingLaunchAtLogin>(m_log);
         // --- shelf sizes, position mode and screen selection ---
         m_shelfControllers = std::make_shared<RecordingShelfWindowControllers>(m_log);
+        // --- behaviour, Dock tuning and appearance setters ---
+        m_restarter = std::make_shared<RecordingAppRestarter>(m_log);
+        m_appDelegate = std::make_shared<RecordingAppDelegate>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -67,6 +70,9 @@ protected:
         };
         // --- shelf sizes, position mode and screen selection ---
         s.m_shelfWindowControllers = m_shelfControllers;
+        // --- behaviour, Dock tuning and appearance setters ---
+        s.m_restartApp = m_restarter;
+        s.m_appDelegate = m_appDelegate;
         return s;
     }
 
@@ -91,6 +97,9 @@ protected:
     std::unique_ptr<RecordingLaunchAtLogin> m_launchAtLogin;
     // --- shelf sizes, position mode and screen selection ---
     std::shared_ptr<RecordingShelfWindowControllers> m_shelfControllers;
+    // --- behaviour, Dock tuning and appearance setters ---
+    std::shared_ptr<RecordingAppRestarter> m_restarter;
+    std::shared_ptr<RecordingAppDelegate> m_appDelegate;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/settings_doubles.h"
 
+#include "platform/defaults/defaults.h"
+
 #include <utility>
 
 namespace kestrup::test {
@@ -97,6 +99,30 @@ RecordingShelfWindowControllers::targetScreenForShelf(ShelfWindowKind kind) cons
 
 QStringList RecordingShelfWindowControllers::takeCalls() {
     return std::exchange(m_calls, {});
+}
+
+// --- behaviour, Dock tuning and appearance setters ---
+
+void RecordingAppRestarter::restartApp(const QString& reason) {
+    m_log->append(QStringLiteral("restartApp:") + reason);
+    m_restarts.append({reason, Defaults::standard().hasUnsavedChanges()});
+}
+
+void RecordingAppDelegate::updateDockGeometryMonitoring() {
+    m_log->append(QStringLiteral("delegate.updateDockGeometryMonitoring"));
+}
+
+void RecordingAppDelegate::applyAppIconDockVisibility() {
+    m_log->append(QStringLiteral("delegate.applyAppIconDockVisibility"));
+}
+
+void RecordingAppDelegate::setAutomaticUpdateChecks(bool enabled) {
+    m_log->append(QStringLiteral("delegate.setAutomaticUpdateChecks:") +
+                  (enabled ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+void RecordingAppDelegate::removeStatusItemIfHidden() {
+    m_log->append(QStringLiteral("delegate.removeStatusItemIfHidden"));
 }
 
 } // namespace kestrup::test

@@ -135,4 +135,35 @@ private:
     QStringList m_calls;
 };
 
+// --- behaviour, Dock tuning and appearance setters ---
+
+// Records each restart with its reason and whether the user defaults still
+// had changes waiting to be written at that moment.
+class RecordingAppRestarter : public AppRestarter {
+public:
+    explicit RecordingAppRestarter(CallLog log) : m_log(std::move(log)) {}
+    struct Restart {
+        QString m_reason;
+        bool m_defaultsHadUnsavedChanges = false;
+    };
+    QList<Restart> m_restarts;
+    void restartApp(const QString& reason) override;
+
+private:
+    CallLog m_log;
+};
+
+// Logs each action as "delegate.<name>" (the update checks with ":on"/":off").
+class RecordingAppDelegate : public AppDelegateActions {
+public:
+    explicit RecordingAppDelegate(CallLog log) : m_log(std::move(log)) {}
+    void updateDockGeometryMonitoring() override;
+    void applyAppIconDockVisibility() override;
+    void setAutomaticUpdateChecks(bool enabled) override;
+    void removeStatusItemIfHidden() override;
+
+private:
+    CallLog m_log;
+};
+
 } // namespace kestrup::test
