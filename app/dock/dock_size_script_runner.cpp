@@ -8,6 +8,7 @@
 #include "platform/screens/screens.h"
 #include "platform/x11/xcb_reply.h"
 
+#include <QGuiApplication>
 #include <QMutexLocker>
 
 #include <xcb/xcb.h>
@@ -70,9 +71,13 @@ struct SystemDockSizeQuery::Impl {
     std::optional<QSizeF> m_estimate;
     // The worker's own connection, opened at its first query.
     xcb_connection_t* m_connection = nullptr;
+    bool m_onX11 = false;
 
     // The window's size in points; none when it has gone or X is not there.
     std::optional<QSizeF> windowSize(const DockWindow& window) {
+        // Only a program on X has an X server to ask.
+        if (!m_onX11)
+            return std::nullopt;
         if (!m_connection) {
             int screenNumber = 0;
             m_connection = xcb_connect(nullptr, &screenNumber);
@@ -100,6 +105,7 @@ SystemDockSizeQuery::~SystemDockSizeQuery() {
 }
 
 void SystemDockSizeQuery::prepare() {
+    d->m_onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     d->m_window = Dock::shared().dockWindow();
     d->m_estimate.reset();
     if (d->m_window)
