@@ -6,7 +6,7 @@
 #include "platform/dock/dock.h"
 #include "platform/permissions/permission_probe.h"
 #include "platform/screens/screens.h"
-#include "platform/x11/xcb_reply.h"
+#include "platform/x11/xcb_support.h"
 
 #include <QGuiApplication>
 #include <QMutexLocker>

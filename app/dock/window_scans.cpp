@@ -3,6 +3,7 @@
 #include "app/foundation/helpers/screen_names.h"
 #include "app/foundation/log.h"
 #include "app/foundation/string_format.h"
+#include "app/preferences/managed_setting_kinds.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
@@ -18,28 +19,9 @@ namespace kestrup {
 
 namespace {
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The value as an integer when it is a number that holds one exactly.
 std::optional<qint64> integerValue(const QVariant& value) {
-    if (!isNumber(value))
+    if (!SettingsBackup::isNumberObject(value))
         return std::nullopt;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double number = value.toDouble();
@@ -104,7 +86,7 @@ std::optional<qint64> WindowScans::workspaceForWindowNumber(qint64 windowNumber)
 std::optional<qint64> WindowScans::windowInfoWorkspace(const WindowInfo& info) {
     for (const QString& key : {QStringLiteral("kCGWindowWorkspace"), QStringLiteral("CGWindowWorkspace")}) {
         const QVariant value = info.value(key);
-        if (isNumber(value))
+        if (SettingsBackup::isNumberObject(value))
             return value.toLongLong();
     }
     return std::nullopt;
@@ -176,7 +158,7 @@ QSet<QString> WindowScans::systemAppNameSet() {
 }
 
 std::optional<double> WindowScans::windowInfoNumber(const QVariant& value) {
-    if (!isNumber(value))
+    if (!SettingsBackup::isNumberObject(value))
         return std::nullopt;
     return value.toDouble();
 }

@@ -18,25 +18,6 @@ namespace {
 
 constexpr double kLargestPlainNumber = 1'000'000'000.0;
 
-bool isNumberObject(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A number equals its nearest integer, halves going away from zero.
 bool isWhole(double number) {
     return std::isfinite(number) && std::round(number) == number;
@@ -226,6 +207,25 @@ const QHash<QString, Kind>& settingsBackupKeyKinds() {
         return table;
     }();
     return kinds;
+}
+
+bool isNumberObject(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isBooleanValue(const QVariant& value) {

@@ -42,6 +42,8 @@ const QHash<QString, Kind>& settingsBackupKeyKinds();
 bool valueMatchesKind(const QVariant& value, Kind kind);
 
 // The parts of the test that other checks share.
+// Whether the value is a number object: an integer, a real or a boolean.
+bool isNumberObject(const QVariant& value);
 bool isBooleanValue(const QVariant& value);
 bool isPlainNumber(const QVariant& value);
 

@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/screens/screens.h"
-#include "platform/x11/xcb_reply.h"
+#include "platform/x11/xcb_support.h"
 
 #include <QGuiApplication>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "platform/screens/randr_outputs.h"
 
-#include "platform/x11/xcb_reply.h"
+#include "platform/x11/xcb_support.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "platform/windowscan/xcb_window_scanner.h"
 
-#include "platform/x11/xcb_reply.h"
+#include "platform/x11/xcb_support.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -14,6 +14,7 @@ namespace kestrup {
 
 namespace {
 
+using xcb::cardinals;
 using xcb::reply;
 using xcb::ReplyPtr;
 
@@ -48,24 +49,9 @@ constexpr const char* atomNames[atomCount] = {"_NET_CLIENT_LIST_STACKING",
                                               "_NET_FRAME_EXTENTS",
                                               "_NET_WM_WINDOW_OPACITY"};
 
-// The 32-bit values of a property; empty when it is absent or of another format.
-std::vector<quint32> cardinals(const xcb_get_property_reply_t* property) {
-    if (!property || property->format != 32)
-        return {};
-    const auto* values = static_cast<const quint32*>(xcb_get_property_value(property));
-    const int count = xcb_get_property_value_length(property) / 4;
-    return std::vector<quint32>(values, values + count);
-}
-
 std::optional<quint32> firstCardinal(const xcb_get_property_reply_t* property) {
     const std::vector<quint32> values = cardinals(property);
     return values.empty() ? std::nullopt : std::optional(values[0]);
-}
-
-// Frame extents are unsigned on the wire; anything past the sizes X allows
-// is nonsense and counts as none.
-int extentValue(quint32 value) {
-    return value > 65535 ? 0 : int(value);
 }
 
 } // namespace
@@ -85,32 +71,12 @@ struct XcbWindowScanner::Impl {
         if (connectTried)
             return connection != nullptr;
         connectTried = true;
-        if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        const std::optional<xcb::OwnConnection> own = xcb::openOwnConnection();
+        if (!own)
             return false;
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (!connection || xcb_connection_has_error(connection)) {
-            if (connection)
-                xcb_disconnect(connection);
-            connection = nullptr;
-            return false;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        if (!screens.rem) {
-            xcb_disconnect(connection);
-            connection = nullptr;
-            return false;
-        }
-        root = screens.data->root;
-        xcb_intern_atom_cookie_t cookies[atomCount];
-        for (int i = 0; i < atomCount; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
-        for (int i = 0; i < atomCount; ++i) {
-            const auto atom = reply<xcb_intern_atom_reply_t>(connection, xcb_intern_atom_reply, cookies[i]);
-            atoms[i] = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
+        connection = own->connection;
+        root = own->root;
+        xcb::internAtoms(connection, atomNames, atomCount, atoms);
         return true;
     }
 
@@ -196,10 +162,10 @@ struct XcbWindowScanner::Impl {
             }
             int left = 0, right = 0, top = 0, bottom = 0;
             if (const std::vector<quint32> e = cardinals(extents.get()); e.size() >= 4) {
-                left = extentValue(e[0]);
-                right = extentValue(e[1]);
-                top = extentValue(e[2]);
-                bottom = extentValue(e[3]);
+                left = xcb::sizeValue(e[0]);
+                right = xcb::sizeValue(e[1]);
+                top = xcb::sizeValue(e[2]);
+                bottom = xcb::sizeValue(e[3]);
             }
             window.m_frame = QRect(origin->dst_x - left, origin->dst_y - top, geometry->width + left + right,
                                    geometry->height + top + bottom);

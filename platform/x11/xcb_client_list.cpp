@@ -1,6 +1,6 @@
 #include "platform/x11/xcb_client_list.h"
 
-#include "platform/x11/xcb_reply.h"
+#include "platform/x11/xcb_support.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -19,6 +19,7 @@ namespace kestrup {
 
 namespace {
 
+using xcb::cardinals;
 using xcb::reply;
 using xcb::ReplyPtr;
 
@@ -51,21 +52,6 @@ constexpr const char* atomNames[atomCount] = {"_NET_CLIENT_LIST",
                                               "_NET_WM_STATE_FULLSCREEN",
                                               "_NET_FRAME_EXTENTS"};
 
-// The 32-bit values of a property; empty when it is absent or of another format.
-std::vector<quint32> cardinals(const xcb_get_property_reply_t* property) {
-    if (!property || property->format != 32)
-        return {};
-    const auto* values = static_cast<const quint32*>(xcb_get_property_value(property));
-    const int count = xcb_get_property_value_length(property) / 4;
-    return std::vector<quint32>(values, values + count);
-}
-
-// Struts are unsigned on the wire; anything past the screen sizes X allows
-// is nonsense and reserves nothing.
-int strutValue(quint32 value) {
-    return value > 65535 ? 0 : int(value);
-}
-
 } // namespace
 
 struct XcbClientList::Impl {
@@ -89,34 +75,14 @@ struct XcbClientList::Impl {
     }
 
     bool connect() {
-        if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        const std::optional<xcb::OwnConnection> own = xcb::openOwnConnection();
+        if (!own)
             return false;
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (!connection || xcb_connection_has_error(connection)) {
-            if (connection)
-                xcb_disconnect(connection);
-            connection = nullptr;
-            return false;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        if (!screens.rem) {
-            xcb_disconnect(connection);
-            connection = nullptr;
-            return false;
-        }
-        root = screens.data->root;
-        rootSize = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
+        connection = own->connection;
+        root = own->root;
+        rootSize = own->rootSize;
 
-        xcb_intern_atom_cookie_t cookies[atomCount];
-        for (int i = 0; i < atomCount; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
-        for (int i = 0; i < atomCount; ++i) {
-            const auto atom = reply<xcb_intern_atom_reply_t>(connection, xcb_intern_atom_reply, cookies[i]);
-            atoms[i] = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
+        xcb::internAtoms(connection, atomNames, atomCount, atoms);
         // Watched before the first read, so no change falls between the two.
         const quint32 rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootEvents);
@@ -205,10 +171,10 @@ struct XcbClientList::Impl {
             }
             if (const std::vector<quint32> v = cardinals(strutPartial.get()); v.size() >= 12) {
                 X11Strut s;
-                s.m_left = strutValue(v[0]);
-                s.m_right = strutValue(v[1]);
-                s.m_top = strutValue(v[2]);
-                s.m_bottom = strutValue(v[3]);
+                s.m_left = xcb::sizeValue(v[0]);
+                s.m_right = xcb::sizeValue(v[1]);
+                s.m_top = xcb::sizeValue(v[2]);
+                s.m_bottom = xcb::sizeValue(v[3]);
                 s.m_leftStartY = int(v[4]);
                 s.m_leftEndY = int(v[5]);
                 s.m_rightStartY = int(v[6]);
@@ -220,20 +186,20 @@ struct XcbClientList::Impl {
                 client.m_strut = s;
             } else if (const std::vector<quint32> w = cardinals(strut.get()); w.size() >= 4) {
                 X11Strut s;
-                s.m_left = strutValue(w[0]);
-                s.m_right = strutValue(w[1]);
-                s.m_top = strutValue(w[2]);
-                s.m_bottom = strutValue(w[3]);
+                s.m_left = xcb::sizeValue(w[0]);
+                s.m_right = xcb::sizeValue(w[1]);
+                s.m_top = xcb::sizeValue(w[2]);
+                s.m_bottom = xcb::sizeValue(w[3]);
                 s.m_leftEndY = s.m_rightEndY = rootSize.height() - 1;
                 s.m_topEndX = s.m_bottomEndX = rootSize.width() - 1;
                 client.m_strut = s;
             }
             int left = 0, right = 0, top = 0, bottom = 0;
             if (const std::vector<quint32> e = cardinals(extents.get()); e.size() >= 4) {
-                left = strutValue(e[0]);
-                right = strutValue(e[1]);
-                top = strutValue(e[2]);
-                bottom = strutValue(e[3]);
+                left = xcb::sizeValue(e[0]);
+                right = xcb::sizeValue(e[1]);
+                top = xcb::sizeValue(e[2]);
+                bottom = xcb::sizeValue(e[3]);
             }
             client.m_frame = QRect(origin->dst_x - left, origin->dst_y - top, geometry->width + left + right,
                                    geometry->height + top + bottom);
