@@ -3,11 +3,11 @@
 #include "app/foundation/helpers/webloc_favicon.h"
 #include "app/foundation/log.h"
 #include "app/preferences/setting_values.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/environment_override.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/recording_workspace.h"
-#include "tests/support/syslog_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,8 +34,6 @@ protected:
         test::KestrupTest::SetUp();
         resetSettingValuesForTesting();
         settingValues().fetchAndApplyFaviconsPref.set(true);
-        debugModeEnabled.store(true);
-        consoleLogLimiter().reset();
         m_log.emplace();
         m_workspace.install();
         // A proxy of the machine's must not stand between the fetcher and the
@@ -58,7 +56,6 @@ protected:
         m_server.reset();
         m_workspace.uninstall();
         m_log.reset();
-        debugModeEnabled.store(false);
         resetSettingValuesForTesting();
         test::KestrupTest::TearDown();
     }
@@ -96,7 +93,7 @@ protected:
     }
 
     test::EnvironmentOverride m_environment;
-    std::optional<test::SyslogCapture> m_log;
+    std::optional<test::DebugLogCapture> m_log;
     test::RecordingWorkspace m_workspace;
     std::unique_ptr<test::LoopbackHttpServer> m_server;
     std::unique_ptr<NetworkWeblocFaviconFetcher> m_fetcher;

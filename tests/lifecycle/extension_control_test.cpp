@@ -2,8 +2,8 @@
 
 #include "app/foundation/log.h"
 #include "platform/dispatch/dispatch.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/kestrup_test.h"
-#include "tests/support/syslog_capture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,13 +21,10 @@ class ExtensionControlTest : public test::KestrupTest {
 protected:
     void SetUp() override {
         test::KestrupTest::SetUp();
-        debugModeEnabled.store(true);
-        consoleLogLimiter().reset();
         m_log.emplace();
     }
     void TearDown() override {
         m_log.reset();
-        debugModeEnabled.store(false);
         test::KestrupTest::TearDown();
     }
 
@@ -45,7 +42,7 @@ protected:
         return path;
     }
 
-    std::optional<test::SyslogCapture> m_log;
+    std::optional<test::DebugLogCapture> m_log;
 };
 
 TEST_F(ExtensionControlTest, TheRestartAndTheStopOnlySayTheyDoNotApply) {

@@ -4,9 +4,9 @@
 #include "app/foundation/string_format.h"
 #include "app/foundation/string_tables.h"
 #include "platform/defaults/defaults.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
-#include "tests/support/syslog_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,13 +24,10 @@ protected:
     void SetUp() override {
         test::KestrupTest::SetUp();
         m_screens.install();
-        debugModeEnabled.store(true);
-        consoleLogLimiter().reset();
         m_log.emplace();
     }
     void TearDown() override {
         m_log.reset();
-        debugModeEnabled.store(false);
         m_screens.uninstall();
         test::KestrupTest::TearDown();
     }
@@ -55,7 +52,7 @@ protected:
     }
 
     FakeSystemScreens m_screens;
-    std::optional<test::SyslogCapture> m_log;
+    std::optional<test::DebugLogCapture> m_log;
 };
 
 TEST_F(ScreenNamesTest, DisplayNameIsTheTrimmedNameElseTheOrdinal) {

@@ -4,8 +4,8 @@
 #include "app/preferences/setting_values.h"
 #include "platform/dispatch/dispatch.h"
 #include "tests/support/binary_plist.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/kestrup_test.h"
-#include "tests/support/syslog_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,10 @@ protected:
     void SetUp() override {
         test::KestrupTest::SetUp();
         resetSettingValuesForTesting();
-        debugModeEnabled.store(true);
-        consoleLogLimiter().reset();
         m_log.emplace();
     }
     void TearDown() override {
         m_log.reset();
-        debugModeEnabled.store(false);
         resetSettingValuesForTesting();
         test::KestrupTest::TearDown();
     }
@@ -51,7 +48,7 @@ protected:
         return m_log->linesContaining(QStringLiteral("Error extracting URL from .webloc: "));
     }
 
-    std::optional<test::SyslogCapture> m_log;
+    std::optional<test::DebugLogCapture> m_log;
 };
 
 TEST_F(WeblocLinksTest, TheAddressIsReadFromEveryFormOfLink) {
