@@ -89,7 +89,7 @@ SystemDockMonitorSources::installDockListObserver(qint32 processIdentifier, Dock
                                                   std::function<void(DockListEvent event)> handler) {
     removeDockListObserver();
     DockListObservation observation;
-    if (!findDockList(processIdentifier) || *findDockList(processIdentifier) != list || !handler)
+    if (!handler || findDockList(processIdentifier) != list)
         return observation;
     m_listChanged =
         QObject::connect(&m_dock, &Dock::dockWindowChanged, [handler, list](const DockWindow& window) {

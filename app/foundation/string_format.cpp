@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <locale.h>
 #include <optional>
 
@@ -442,6 +443,40 @@ QString standardRectDescription(const QRectF& rect) {
     return QLatin1String("{{") + number(rect.x()) + QLatin1String(", ") + number(rect.y()) +
            QLatin1String("}, {") + number(rect.width()) + QLatin1String(", ") + number(rect.height()) +
            QLatin1String("}}");
+}
+
+namespace {
+
+int hexDigitValue(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+quint64 scanHexadecimal(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (text.size() > i + 2 && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+        hexDigitValue(text[i + 2]) >= 0)
+        i += 2;
+    quint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = hexDigitValue(text[i]);
+        if (digit < 0)
+            break;
+        if (value > (std::numeric_limits<quint64>::max() >> 4))
+            value = std::numeric_limits<quint64>::max();
+        else
+            value = (value << 4) | quint64(digit);
+    }
+    return value;
 }
 
 } // namespace kestrup

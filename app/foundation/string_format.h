@@ -26,6 +26,10 @@ QString decimalDescription(double value);
 // locale, whole numbers with ".0" and never an exponent: "2.0", "0.1",
 // "-0.0", "1000000000000000000000.0"; "inf", "-inf" and "nan" as they are.
 QString plainDecimalText(double value);
+// The leading hexadecimal number of `text`, as a hex scanner reads it: white
+// space and an optional "0x" skipped, then digits (none: 0); a number too
+// large for 64 bits saturates.
+quint64 scanHexadecimal(const QString& text);
 // A rectangle as trace lines write one: "(0.0, 0.0, 1512.0, 982.0)", x, y,
 // width and height as `decimalDescription` writes them.
 QString rectDescription(const QRectF& rect);

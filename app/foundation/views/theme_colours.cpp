@@ -1,5 +1,6 @@
 #include "app/foundation/views/theme_colours.h"
 
+#include "app/foundation/string_format.h"
 #include "app/preferences/colour_tests.h"
 #include "app/preferences/gui/shelf_theme.h"
 #include "app/preferences/setting_value_helpers.h"
@@ -40,39 +41,6 @@ QColor withAlpha(Qt::GlobalColor base, double alpha) {
     return color;
 }
 
-int hexDigitValue(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-// The leading hexadecimal number of `text`, as a hex scanner reads it:
-// white space and an optional "0x" skipped, then digits; a number too large
-// for 64 bits saturates.
-quint64 scanHex(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (text.size() > i + 2 && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
-        hexDigitValue(text[i + 2]) >= 0)
-        i += 2;
-    quint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = hexDigitValue(text[i]);
-        if (digit < 0)
-            break;
-        if (value > (std::numeric_limits<quint64>::max() >> 4))
-            value = std::numeric_limits<quint64>::max();
-        else
-            value = (value << 4) | quint64(digit);
-    }
-    return value;
-}
-
 // The role a view was given through setAccessibilityInfo.
 const char* const kAccessibleRoleProperty = "kestrupAccessibleRole";
 
@@ -93,7 +61,7 @@ QAccessibleInterface* accessibleWithRole(const QString&, QObject* object) {
 QColor colorFromHexText(const QString& text) {
     QString digits = text.trimmed();
     digits.remove(u'#');
-    const quint32 rgb = quint32(scanHex(digits) & 0xFFFFFFFFu);
+    const quint32 rgb = quint32(scanHexadecimal(digits) & 0xFFFFFFFFu);
     return QColor::fromRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
