@@ -101,19 +101,30 @@ void FilesPermissionAlerts::confirmed(const QString& kind, const QString& event,
         m_host.resetKestrupSizeWithOverrideEverthing();
 }
 
-void FilesPermissionAlerts::presentAccessibilityPermissionAlert() {
+bool FilesPermissionAlerts::beginPermissionAlert(const QString& kind, const QString& source,
+                                                 const QString& event) {
     if (m_isPermissionDiagnosticsExportInProgress) {
-        recordPermissionDiagnostics(QStringLiteral("showPermissionAlert.suppressedDuringDebugExport"),
-                                    kAccessibility);
-        return;
+        recordPermissionDiagnostics(event + QStringLiteral(".suppressedDuringDebugExport"), kind);
+        return false;
     }
-    if (m_appDelegate && !m_appDelegate->beginSystemPermissionAlert(kAccessibility, kAccessibilitySource)) {
-        recordPermissionDiagnostics(QStringLiteral("showPermissionAlert.duplicateSuppressed"),
-                                    kAccessibility);
-        return;
+    if (m_appDelegate && !m_appDelegate->beginSystemPermissionAlert(kind, source)) {
+        recordPermissionDiagnostics(event + QStringLiteral(".duplicateSuppressed"), kind);
+        return false;
     }
-    m_activePermissionAlertKindForDiagnostics = kAccessibility;
-    recordPermissionDiagnostics(QStringLiteral("showPermissionAlert"), kAccessibility);
+    m_activePermissionAlertKindForDiagnostics = kind;
+    recordPermissionDiagnostics(event, kind);
+    return true;
+}
+
+void FilesPermissionAlerts::endPermissionAlert(const QString& kind, const QString& source) {
+    m_activePermissionAlertKindForDiagnostics.reset();
+    if (m_appDelegate)
+        m_appDelegate->endSystemPermissionAlert(kind, source);
+}
+
+void FilesPermissionAlerts::presentAccessibilityPermissionAlert() {
+    if (!beginPermissionAlert(kAccessibility, kAccessibilitySource, QStringLiteral("showPermissionAlert")))
+        return;
     logMessage(QStringLiteral("<<< Asking user for the system events permissions from Files window >>>>"));
 
     Alert alert;
@@ -146,24 +157,13 @@ void FilesPermissionAlerts::presentAccessibilityPermissionAlert() {
     if (!handlePermissionAlertDebugResponse(response, kAccessibility) && response == kConfirmResponse)
         confirmed(kAccessibility, QStringLiteral("showPermissionAlert.confirmedByUser"),
                   QStringLiteral("files.accessibilityPermissionConfirmed"));
-    m_activePermissionAlertKindForDiagnostics.reset();
-    if (m_appDelegate)
-        m_appDelegate->endSystemPermissionAlert(kAccessibility, kAccessibilitySource);
+    endPermissionAlert(kAccessibility, kAccessibilitySource);
 }
 
 void FilesPermissionAlerts::showAppleEventsPermissionAlert() {
-    if (m_isPermissionDiagnosticsExportInProgress) {
-        recordPermissionDiagnostics(
-            QStringLiteral("showAppleEventsPermissionAlert.suppressedDuringDebugExport"), kAppleEvents);
+    if (!beginPermissionAlert(kAppleEvents, kAppleEventsSource,
+                              QStringLiteral("showAppleEventsPermissionAlert")))
         return;
-    }
-    if (m_appDelegate && !m_appDelegate->beginSystemPermissionAlert(kAppleEvents, kAppleEventsSource)) {
-        recordPermissionDiagnostics(QStringLiteral("showAppleEventsPermissionAlert.duplicateSuppressed"),
-                                    kAppleEvents);
-        return;
-    }
-    m_activePermissionAlertKindForDiagnostics = kAppleEvents;
-    recordPermissionDiagnostics(QStringLiteral("showAppleEventsPermissionAlert"), kAppleEvents);
     logMessage(QStringLiteral("<<< Asking user for permission to send Apple events to System Events >>>"));
 
     Alert alert;
@@ -203,9 +203,7 @@ void FilesPermissionAlerts::showAppleEventsPermissionAlert() {
         // For this run only: the next probe reloads the flag from the stored copy.
         permissionCheckState().m_permsAppleEventsCheckPassed = true;
     }
-    m_activePermissionAlertKindForDiagnostics.reset();
-    if (m_appDelegate)
-        m_appDelegate->endSystemPermissionAlert(kAppleEvents, kAppleEventsSource);
+    endPermissionAlert(kAppleEvents, kAppleEventsSource);
 }
 
 void FilesPermissionAlerts::resetPermissions() {

@@ -119,6 +119,11 @@ private:
     // The alert's accessory: the debug view once the kind's count reached the threshold.
     std::function<QWidget*(AlertSession&)> debugAccessory(const QString& countKey);
     void confirmed(const QString& kind, const QString& event, const QString& source);
+    // The steps every permission alert takes before and after it is shown:
+    // false, with the reason recorded as `event`'s diagnostics, when it must
+    // not be shown now (a diagnostics export runs, or the same kind is up).
+    bool beginPermissionAlert(const QString& kind, const QString& source, const QString& event);
+    void endPermissionAlert(const QString& kind, const QString& source);
 
     FilesPermissionAlertHost& m_host;
     AccessibilityPermissionRecovery* m_appDelegate;
