@@ -220,18 +220,13 @@ TEST_F(FoldersDropShelvesTest, AFailedClipboardHistoryMoveLeavesTheOldFolder) {
     PreferencesStore& store = makeStore();
     const QString old = folder(QStringLiteral("Old/.Kestrup/Clipboard History"));
     writeFile(QStringLiteral("Old/.Kestrup/Clipboard History/a.png"), "a");
-    // The new storage folder cannot take a ".Kestrup" folder.
+    // A file stands where the new storage folder's ".Kestrup" folder would go.
     const QString locked = folder(QStringLiteral("Locked"));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(locked).isWritable() && QDir(locked).mkdir(QStringLiteral("probe"))) {
-        QDir(locked).rmdir(QStringLiteral("probe"));
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
+    writeFile(QStringLiteral("Locked/.Kestrup"), "not a folder");
     DebugLogCapture log;
 
     store.migrateClipboardHistoryFolder(QUrl::fromLocalFile(locked),
                                         {QUrl::fromLocalFile(home() + QStringLiteral("/Old"))});
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(QFileInfo::exists(old + QStringLiteral("/a.png")));
     EXPECT_FALSE(log.linesContaining(QStringLiteral("Clipboard History migration failed from")).isEmpty());
 }
@@ -268,8 +263,8 @@ TEST_F(FoldersDropShelvesTest, NotesAccessors) {
         const char* extension;
         const char* choice;
     };
-    for (const Case& c : {Case{". MD ", "md"}, Case{"..txt.", "txt"}, Case{"Bike", "bike"},
-                          Case{"...", "__custom__"}, Case{"doc", "__custom__"}}) {
+    for (const Case& c : {Case{".MD ", "md"}, Case{". MD", "__custom__"}, Case{"..txt.", "txt"},
+                          Case{"Bike", "bike"}, Case{"...", "__custom__"}, Case{"doc", "__custom__"}}) {
         store.setPublishedValue(storeproperties::notesExtensionValue, QString::fromLatin1(c.extension));
         EXPECT_EQ(store.notesExtensionChoice(), QLatin1String(c.choice)) << c.extension;
     }
@@ -467,6 +462,7 @@ TEST_F(AIWorkflowShortcutTest, TheInstalledFlagFollowsTheShortcutsFolder) {
 TEST_F(AIWorkflowShortcutTest, InstallingCopiesTheBundledScriptAndLooksAgainLater) {
     dispatch::VirtualClock& clock = virtualClock();
     PreferencesStore& store = makeStore();
+    settle(store);
     store.setAIWorkflowChatGPTShortcutName(QStringLiteral("Ask Me"));
     store.installOrOpenAIWorkflowChatGPTShortcut();
 
