@@ -52,8 +52,8 @@ void PreferencesStore::setTemporaryDropShelvesShowThumbnails(bool show) {
 
 void PreferencesStore::setTemporaryDropShelvesLiquidGlassVariant(const QString& variant) {
     const std::optional<ShelfLiquidGlassVariant> parsed = fromRawValue<ShelfLiquidGlassVariant>(variant);
-    const bool offered = parsed && *parsed != ShelfLiquidGlassVariant::deep &&
-                         *parsed != ShelfLiquidGlassVariant::appleDock;
+    const bool offered =
+        parsed && *parsed != ShelfLiquidGlassVariant::deep && *parsed != ShelfLiquidGlassVariant::appleDock;
     writeSetting(*this, storeproperties::temporaryDropShelvesLiquidGlassVariantValue,
                  settingValues().temporaryDropShelvesLiquidGlassVariantPref,
                  offered ? rawValue(*parsed) : QStringLiteral("dockDarkGlass"));
