@@ -36,6 +36,11 @@
 //   preferences_store_full_screen_apps.cpp the full-screen application ignore list
 //   preferences_store_appearance.cpp      the shelves' glass, Dock-inspired and opaque looks
 //   preferences_store_behaviour.cpp       hide modes, hover, icons, desktop, clipboard capture, folders
+//   preferences_store_folders.cpp         the shelves' folders, smart folders, notes accessors
+//   preferences_store_drop_shelves.cpp    the drop shelves' activation, look, tucking, files and text
+//   preferences_store_drop_shelf_monitors.cpp the drop shelves' background monitors
+//   preferences_store_file_manager_apps.cpp the file managers that reveal items instead of the default
+//   preferences_store_ai_workflow.cpp     the AI workflow's provider, key and shortcut
 //
 // Everything runs on the main thread.
 
@@ -62,11 +67,15 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
+
 namespace kestrup {
 
 class Defaults;
 class PreferencesStore;
 struct FilesShelfAreaMonitorConfig;
+struct FinderReplacementAppConfig;
+enum class FinderReplacementRevealMode;
 struct SettingsStorageRequest;
 struct TemporaryDropShelfFolderMonitorConfig;
 enum class ScreenshotsShelfAreaMode;
@@ -404,6 +413,108 @@ public:
     // Compared without regard to letter case.
     void removeFolderNavigationExcludedRoots(const QStringList& paths);
 
+    // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+
+    // Folder choosers. A selection is "Desktop", "Documents" or "Downloads"
+    // (exact), "Other..." (asks for a folder; up to five folders chosen so
+    // are remembered, oldest first) or the path of a remembered folder;
+    // anything else changes nothing.
+    void chooseScreenshotsDirectory(const QString& selection);
+    void chooseDownloadsDirectory(const QString& selection);
+    // These also take an existing folder that is not remembered, and reload
+    // the drop shelves.
+    void chooseDropShelfScreenshotsDirectory(const QString& selection);
+    void chooseDropShelfDownloadsDirectory(const QString& selection);
+    // Moves the Clipboard History into the new storage folder; the notes
+    // follow while they use the default folder.
+    void chooseFilesDirectory(const QString& selection);
+    // Also "Default" or "Same as Files": the notes then follow the storage folder.
+    void chooseNotesDirectory(const QString& selection);
+    // Areas 0...2 (any other index does nothing); standard names stay names.
+    void chooseFilesAreaMonitorDirectory(qint64 area, const QString& selection);
+    // After the user confirmed; the remembered folders and the published
+    // selection stay.
+    void resetScreenshotsDirectory();
+    void resetDownloadsDirectory();
+    // Asks for a saved search (true: the screenshots one, false: downloads).
+    void chooseSmartFolder(bool screenshots);
+    // None clears the smart folder.
+    void setSmartFolder(const std::optional<QUrl>& url, bool screenshots);
+    std::optional<QUrl> notesAppURL() const;
+    // The icon its desktop entry names; a null icon without an application.
+    QIcon notesAppIcon() const;
+    bool isNotesAppUnset() const;
+    // "txt", "rtf", "md" or "bike", else "__custom__".
+    QString notesExtensionChoice() const;
+    // Moves the "Clipboard History" folder found in the earlier folders into
+    // the storage folder's ".Kestrup", or item by item into the one already
+    // there. Nothing is ever replaced: what cannot move stays where it was
+    // and the log says so.
+    void migrateClipboardHistoryFolder(const QUrl& filesFolder, const QList<QUrl>& earlierFolders);
+
+    // Drop shelf settings. Each writes property, value and key, then has the
+    // drop shelf manager reload; none announces.
+    void setTemporaryDropShelvesModifierKey(const QString& key);
+    void setTemporaryDropShelvesShakeSensitivity(const QString& sensitivity);
+    void setTemporaryDropShelvesDefaultLocation(const QString& location);
+    // Always "compact".
+    void setTemporaryDropShelvesStyle(const QString& style);
+    // Off empties the thumbnail cache first.
+    void setTemporaryDropShelvesShowThumbnails(bool show);
+    // The deep and the Dock's own glass, and unknown names, give "dockDarkGlass".
+    void setTemporaryDropShelvesLiquidGlassVariant(const QString& variant);
+    void setTemporaryDropShelvesLiquidGlassTintHex(const QString& hex);
+    // Also the dismiss-after-drag-out flag.
+    void setTemporaryDropShelvesCloseWhenEmpty(bool close);
+    // "dock", else "screenEdge".
+    void setTemporaryDropShelvesTuckTarget(const QString& target);
+    // Stays off while moving on drag-out is on.
+    void setTemporaryDropShelvesRemoveFilesAfterDraggingOut(bool remove);
+    // On turns removing after dragging out off.
+    void setTemporaryDropShelvesMoveFilesOnDragOut(bool move);
+    // "txt", "md", "rtf" or "textClipping" (the default for anything else).
+    void setTemporaryDropShelvesTextDropFormat(const QString& format);
+    // "plainText" or "file" (the default is "plainText").
+    void setTemporaryDropShelvesTextDragOutBehavior(const QString& behavior);
+    void setTemporaryDropShelvesGestureExcludedApplicationsText(const QString& text);
+    // Publishes the lists only when they changed.
+    void refreshSavedDestinationGridShelfSummaries();
+    void clearRecentDropShelves();
+
+    // The drop shelves' background monitors; each reloads the drop shelves.
+    // Behaviour: "newShelf", else "appendSameShelf".
+    void setTemporaryDropShelvesScreenshotsBackgroundBehavior(const QString& behavior);
+    void setTemporaryDropShelvesDownloadsBackgroundBehavior(const QString& behavior);
+    void setTemporaryDropShelvesFolderMonitorBackgroundBehavior(const QString& behavior);
+    void setTemporaryDropShelvesScreenshotsDefaultLocation(const QString& location);
+    void setTemporaryDropShelvesDownloadsDefaultLocation(const QString& location);
+    void setTemporaryDropShelvesFolderMonitorDefaultLocation(const QString& location);
+    void setTemporaryDropShelvesMonitorExcludedFilePatternsText(const QString& text);
+    void setTemporaryDropShelvesMonitorExcludedSubfolderPatternsText(const QString& text);
+    // An empty list removes the key.
+    void
+    setTemporaryDropShelvesFolderMonitorConfigs(const QList<TemporaryDropShelfFolderMonitorConfig>& configs);
+    void removeTemporaryDropShelfFolderMonitor(const QString& id);
+    // Replaces the watched folder with the same id, normalised; none: nothing.
+    void updateTemporaryDropShelfFolderMonitor(const TemporaryDropShelfFolderMonitorConfig& config);
+
+    // File managers that reveal items in place of the default one. Entries
+    // without a name or an application path are dropped; none announces.
+    void setFinderReplacementApps(const QList<FinderReplacementAppConfig>& apps);
+    // `application` is a desktop entry; anything else is refused.
+    void addFinderReplacementApp(const QUrl& application);
+    void removeFinderReplacementApp(const QString& id);
+    void setFinderReplacementRevealMode(const QString& id, FinderReplacementRevealMode mode);
+
+    // The AI workflow. "chatGPTShortcut" (exact, trimmed), else "gemini".
+    void setAIWorkflowProvider(const QString& provider);
+    void setAIWorkflowChatGPTShortcutName(const QString& name);
+    // Looks for the shortcut among the user's shortcuts in the background.
+    void refreshAIWorkflowChatGPTShortcutInstalled();
+    // Opens the installed shortcut, or installs the bundled one and looks
+    // again 1.5 s and 4 s later.
+    void installOrOpenAIWorkflowChatGPTShortcut();
+
     // --- advanced logging and the diagnostics export ---------------------------------
 
     // Switches advanced logging on or off: the published property, the log's
@@ -467,6 +578,10 @@ private:
     void storeSystemAppNames(const QStringList& names);
     // The display name of the screen that shows the shelves (currentShelfScreen).
     std::optional<QString> shelfScreenName() const;
+    // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+    // The drop shelf manager re-reads its settings (and, asked, refreshes the open shelves).
+    void reloadDropShelves(bool refreshShelves = false);
+    void applyAIWorkflowChatGPTShortcutInstalled(bool installed);
 
     SettingsServices m_services;
     QVariantMap m_published;

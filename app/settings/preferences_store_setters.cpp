@@ -13,16 +13,7 @@ namespace kestrup {
 
 void PreferencesStore::setDropShelfFolderMonitorConfigs(
     const QList<TemporaryDropShelfFolderMonitorConfig>& configs) {
-    SettingValue<QList<TemporaryDropShelfFolderMonitorConfig>>& value =
-        settingValues().temporaryDropShelvesFolderMonitorConfigsPref;
-    value.set(configs);
-    setPublishedValue(storeproperties::temporaryDropShelvesFolderMonitorConfigsValue, value.variant());
-    const QString key = QString(settingkeys::temporaryDropShelvesFolderMonitorConfigsPref);
-    if (configs.isEmpty())
-        Defaults::standard().remove(key);
-    else
-        Defaults::standard().set(key, encodeDropShelfFolderMonitorConfigs(configs));
-    Q_EMIT dropShelfSettingsChanged();
+    setTemporaryDropShelvesFolderMonitorConfigs(configs);
 }
 
 void PreferencesStore::setScreenshotsShelfIgnoreList(const QString& text) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace kestrup {
 
 // Sets the published property, then the process-wide value, then the key
@@ -28,5 +30,14 @@ void writeSetting(PreferencesStore& store, QLatin1StringView property, SettingVa
 // set), its low 24 bits as red, green and blue, written "#RRGGBB" in upper
 // case.
 QString normalizedColorHexText(const QString& text);
+
+// --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+
+// The entries of a list edited as text (parseSettingsListText): one per
+// line in the published property, the list in the value and the key.
+void writeListTextSetting(PreferencesStore& store, QLatin1StringView property,
+                          SettingValue<QStringList>& value, const QString& text);
+// `text` when it equals one of `accepted` exactly, else `fallback`.
+QString exactlyOneOf(const QString& text, std::initializer_list<const char*> accepted, const char* fallback);
 
 } // namespace kestrup

@@ -141,6 +141,20 @@ public:
     void removeStatusItemIfHidden() override {}
 };
 
+// --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+// Until the drop shelves exist there is nothing to reload or clear.
+class NoDropShelfManager : public DropShelfManagerActions {
+public:
+    void reloadPreferences() override {}
+    void refreshShelvesAfterPreferencesChange() override {}
+    void clearRecentDropShelves() override {}
+};
+
+class NoThumbnailCache : public ThumbnailCacheActions {
+public:
+    void clearAll() override {}
+};
+
 } // namespace
 
 void installFullScreenApplications(const FullScreenApplications* applications) {
@@ -171,6 +185,9 @@ SettingsServices SettingsServices::defaults() {
     services.m_shelfWindowControllers = std::make_shared<NoShelfWindowControllers>();
     services.m_restartApp = std::make_shared<NoAppRestart>();
     services.m_appDelegate = std::make_shared<NoAppDelegateActions>();
+    // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+    services.m_dropShelfManager = std::make_shared<NoDropShelfManager>();
+    services.m_thumbnailCache = std::make_shared<NoThumbnailCache>();
     return services;
 }
 

@@ -187,6 +187,28 @@ public:
     virtual void removeStatusItemIfHidden() = 0;
 };
 
+// --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+
+// What the settings ask of the drop shelf manager (its shared instance).
+class DropShelfManagerActions {
+public:
+    virtual ~DropShelfManagerActions() = default;
+    // Re-reads the drop-shelf settings, restarting or stopping the
+    // background monitors to match.
+    virtual void reloadPreferences() = 0;
+    // The open drop shelves take the changed look.
+    virtual void refreshShelvesAfterPreferencesChange() = 0;
+    // Asks modally and forgets the recent drop shelves; done when it returns.
+    virtual void clearRecentDropShelves() = 0;
+};
+
+// The cache of file thumbnails the drop shelves show.
+class ThumbnailCacheActions {
+public:
+    virtual ~ThumbnailCacheActions() = default;
+    virtual void clearAll() = 0;
+};
+
 struct SettingsServices {
     std::shared_ptr<const SettingsScreens> m_screens;
     std::shared_ptr<const ShelfWindows> m_shelfWindows;
@@ -213,6 +235,11 @@ struct SettingsServices {
     // and the setters skip what it would do.
     std::shared_ptr<AppDelegateActions> m_appDelegate;
 
+    // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+    // None: the drop shelves and their thumbnails are not there to tell.
+    std::shared_ptr<DropShelfManagerActions> m_dropShelfManager;
+    std::shared_ptr<ThumbnailCacheActions> m_thumbnailCache;
+
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
     // stand-in (which also becomes the answer to where the Dock stands), the
@@ -220,7 +247,8 @@ struct SettingsServices {
     // shelves, no folder migration, the store's own catalog rows, no
     // optimiser, the XDG autostart entry and the Secret Service; no shelf
     // window controllers; a restart and delegate actions that do nothing
-    // until the application frame installs its own.
+    // until the application frame installs its own; a drop shelf manager and
+    // a thumbnail cache that do nothing until the drop shelves install theirs.
     static SettingsServices defaults();
 };
 

@@ -36,6 +36,9 @@ protected:
         // --- behaviour, Dock tuning and appearance setters ---
         m_restarter = std::make_shared<RecordingAppRestarter>(m_log);
         m_appDelegate = std::make_shared<RecordingAppDelegate>(m_log);
+        // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+        m_dropShelfManager = std::make_shared<RecordingDropShelfManager>(m_log);
+        m_thumbnailCache = std::make_shared<RecordingThumbnailCache>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -73,6 +76,9 @@ protected:
         // --- behaviour, Dock tuning and appearance setters ---
         s.m_restartApp = m_restarter;
         s.m_appDelegate = m_appDelegate;
+        // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+        s.m_dropShelfManager = m_dropShelfManager;
+        s.m_thumbnailCache = m_thumbnailCache;
         return s;
     }
 
@@ -100,6 +106,9 @@ protected:
     // --- behaviour, Dock tuning and appearance setters ---
     std::shared_ptr<RecordingAppRestarter> m_restarter;
     std::shared_ptr<RecordingAppDelegate> m_appDelegate;
+    // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+    std::shared_ptr<RecordingDropShelfManager> m_dropShelfManager;
+    std::shared_ptr<RecordingThumbnailCache> m_thumbnailCache;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };

@@ -125,4 +125,24 @@ void RecordingAppDelegate::removeStatusItemIfHidden() {
     m_log->append(QStringLiteral("delegate.removeStatusItemIfHidden"));
 }
 
+// --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+
+void RecordingDropShelfManager::reloadPreferences() {
+    m_log->append(QStringLiteral("dropShelves.reloadPreferences"));
+}
+
+void RecordingDropShelfManager::refreshShelvesAfterPreferencesChange() {
+    m_log->append(QStringLiteral("dropShelves.refreshShelves"));
+}
+
+void RecordingDropShelfManager::clearRecentDropShelves() {
+    m_log->append(QStringLiteral("dropShelves.clearRecent"));
+    if (m_onClearRecent)
+        m_onClearRecent();
+}
+
+void RecordingThumbnailCache::clearAll() {
+    m_log->append(QStringLiteral("thumbnails.clearAll"));
+}
+
 } // namespace kestrup::test

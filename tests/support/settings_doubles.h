@@ -15,6 +15,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -161,6 +163,33 @@ public:
     void applyAppIconDockVisibility() override;
     void setAutomaticUpdateChecks(bool enabled) override;
     void removeStatusItemIfHidden() override;
+
+private:
+    CallLog m_log;
+};
+
+// --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
+
+// Logs "dropShelves.reloadPreferences", "dropShelves.refreshShelves" and
+// "dropShelves.clearRecent"; clearing runs `m_onClearRecent` when set (the
+// user's answer and what the manager then forgets).
+class RecordingDropShelfManager : public DropShelfManagerActions {
+public:
+    explicit RecordingDropShelfManager(CallLog log) : m_log(std::move(log)) {}
+    std::function<void()> m_onClearRecent;
+    void reloadPreferences() override;
+    void refreshShelvesAfterPreferencesChange() override;
+    void clearRecentDropShelves() override;
+
+private:
+    CallLog m_log;
+};
+
+// Logs "thumbnails.clearAll".
+class RecordingThumbnailCache : public ThumbnailCacheActions {
+public:
+    explicit RecordingThumbnailCache(CallLog log) : m_log(std::move(log)) {}
+    void clearAll() override;
 
 private:
     CallLog m_log;
