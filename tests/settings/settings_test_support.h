@@ -36,6 +36,8 @@ protected:
         // --- behaviour, Dock tuning and appearance setters ---
         m_restarter = std::make_shared<RecordingAppRestarter>(m_log);
         m_appDelegate = std::make_shared<RecordingAppDelegate>(m_log);
+        // --- Files shelf and Screenshots & Downloads shelf content settings ---
+        m_logWindows = std::make_shared<RecordingDiagnosticsLogWindows>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -73,6 +75,8 @@ protected:
         // --- behaviour, Dock tuning and appearance setters ---
         s.m_restartApp = m_restarter;
         s.m_appDelegate = m_appDelegate;
+        // --- Files shelf and Screenshots & Downloads shelf content settings ---
+        s.m_diagnosticsLogWindows = m_logWindows;
         return s;
     }
 
@@ -100,6 +104,8 @@ protected:
     // --- behaviour, Dock tuning and appearance setters ---
     std::shared_ptr<RecordingAppRestarter> m_restarter;
     std::shared_ptr<RecordingAppDelegate> m_appDelegate;
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    std::shared_ptr<RecordingDiagnosticsLogWindows> m_logWindows;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };
