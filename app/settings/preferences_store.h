@@ -18,8 +18,8 @@
 //   preferences_store_profiles.cpp      the stored settings profiles
 //   preferences_store_shelf_sizes.cpp   the per-orientation shelf sizes, their offsets and modes
 //   preferences_store_screen_selection.cpp the position mode and the screen of the shelves
-//   preferences_store_files_shelf.cpp   the Files shelf's folder monitor mirror
-//   preferences_store_screenshots.cpp   the Screenshots & Downloads area modes
+//   preferences_store_files_shelf.cpp   the Files shelf's settings: areas, monitors, drop zones, notes
+//   preferences_store_screenshots.cpp   the Screenshots & Downloads shelf's settings
 //   preferences_store_system.cpp        screens, Dock probes, system application names
 //   preferences_store_catalog.cpp       the settings catalog and its CSV export
 //   preferences_store_theme.cpp         the shelf edge, shelf theme and app theme
@@ -41,6 +41,9 @@
 //   preferences_store_drop_shelf_monitors.cpp the drop shelves' background monitors
 //   preferences_store_file_manager_apps.cpp the file managers that reveal items instead of the default
 //   preferences_store_ai_workflow.cpp     the AI workflow's provider, key and shortcut
+//   preferences_store_area_monitors.cpp   the Files shelf's area monitors and drag activation lists
+//   preferences_store_diagnostics_actions.cpp the diagnostics log window, export clean-up, release notes
+//   preferences_store_clipboard_screenshots.cpp the Clipboard History's screenshots moved to the Trash
 //
 // Everything runs on the main thread.
 
@@ -76,6 +79,7 @@ class PreferencesStore;
 struct FilesShelfAreaMonitorConfig;
 struct FinderReplacementAppConfig;
 enum class FinderReplacementRevealMode;
+struct FilesShelfDropZoneConfig;
 struct SettingsStorageRequest;
 struct TemporaryDropShelfFolderMonitorConfig;
 enum class ScreenshotsShelfAreaMode;
@@ -514,6 +518,101 @@ public:
     // Opens the installed shortcut, or installs the bundled one and looks
     // again 1.5 s and 4 s later.
     void installOrOpenAIWorkflowChatGPTShortcut();
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    // (preferences_store_area_monitors.cpp, preferences_store_diagnostics_actions.cpp,
+    // preferences_store_clipboard_screenshots.cpp, preferences_store_screenshots.cpp,
+    // preferences_store_files_shelf.cpp)
+
+    // The three areas' monitors (padded to three). Nothing is written when
+    // neither the list nor the monitor switch it gives would change; the
+    // flags stand in for the stored active areas when given.
+    void setFilesShelfAreaMonitorConfigs(const QList<FilesShelfAreaMonitorConfig>& configs,
+                                         const std::optional<QList<bool>>& activeFlags, bool announce);
+    // Any text, stored as given; announces nothing.
+    void setDropAreaActivationTrigger(const QString& trigger);
+    void setDragActivationExcludedApplicationsText(const QString& text);
+    void setFilesShelfAdditionalClipboardNamesText(const QString& text);
+
+    // Removes the three files an export left behind, each failure ignored.
+    static void removeDebugLogExportTemporaryFiles(const QString& archive, const QString& csv,
+                                                   const QString& plist);
+    // Shows the diagnostics log window (made once, then reused).
+    void showDiagnosticsLogWindow();
+    // What's New when the program runs with its application frame, else the
+    // releases page in the browser.
+    void openReleaseNotes();
+
+    // Moves the screenshot items of the Clipboard History to the Trash and
+    // forgets the screenshot items kept by reference, after asking.
+    void clearClipboardHistoryScreenshots();
+
+    // The shelf shown or hidden; restarts the program.
+    void setShowScreenshotsShelf(bool shown);
+    // Guarded. Hiding the last shown area hides the shelf and restarts.
+    void setShowScreenshotsArea(bool shown);
+    void setShowDownloadsArea(bool shown);
+    void setScreenshotsDownloadsShelfContentMode(const QString& mode);
+    void setScreenshotsShelfMediaProviderPreference(const QString& provider);
+    void setScreenshotsShelfCustomMediaAppPath(const std::optional<QUrl>& location);
+    void chooseScreenshotsShelfCustomMediaApp();
+    // Raw mode names; unknown ones and "off" are dropped. The announcement
+    // comes on the main queue, after the calendar request when "calendar" is
+    // new to the area.
+    void setScreenshotsShelfPrimaryAreaModes(const QStringList& modes);
+    void setScreenshotsShelfSecondaryAreaModes(const QStringList& modes);
+    // Exchanges the areas' sources, visibility and tag filters.
+    void swapScreenshotsShelfAreas();
+    // The interval is clamped to 1...999; any unit but "hours" is "days".
+    void setScreenshotsAutoDelete(bool enabled, qint64 interval, const QString& unit);
+    void setDownloadsAutoDelete(bool enabled, qint64 interval, const QString& unit);
+    void setScreenshotsApplications(const QStringList& paths);
+    void setDownloadsApplications(const QStringList& paths);
+    void setScreenshotsShelfInfoItemIDs(const QStringList& ids);
+    void setScreenshotsAreaTagFilter(const QList<int>& colours);
+    void setDownloadsAreaTagFilter(const QList<int>& colours);
+    void setScreenshotsMonitorExcludedFilePatternsText(const QString& text);
+    void setScreenshotsMonitorExcludedSubfolderPatternsText(const QString& text);
+    void setDownloadsMonitorExcludedFilePatternsText(const QString& text);
+    void setDownloadsMonitorExcludedSubfolderPatternsText(const QString& text);
+    void setDownloadsRecentsExcludedApplicationsText(const QString& text);
+    // The twin of updateFilesShelfEdgeOffset.
+    void updateScreenshotsDownloadsShelfEdgeOffset(qint64 requested);
+
+    void setFilesShelfContentMode(const QString& mode);
+    // Both reload the settings on the main queue after announcing.
+    void setEnableAutoStackFiles(bool enabled);
+    void setAllowFilesStackCreation(bool allowed);
+    // Moving on drag-out rules out removing: while it is on, removing stays off.
+    void setMoveFilesOnDragOut(bool move);
+    void setRemoveFileOnDragOut(bool remove);
+    void setFilesShelfTextDropFormat(const std::optional<QString>& format);
+    void setFilesShelfTextDragOutBehavior(const QString& behavior);
+    // The stored count is the number of active areas; guarded.
+    void setFilesShelfDragDropAreas(qint64 count, const QStringList& names, const QStringList& symbols,
+                                    const std::optional<QList<bool>>& activeFlags, bool announce);
+    // Replaces older default symbols once per user-defaults domain; true when
+    // it replaced them now.
+    bool repairDragDropAreaSymbolsIfNeeded(bool announce);
+    // The per-area edits: an area index outside 0...2 is ignored.
+    void setFilesShelfAreaTagFilter(qint64 area, const QList<int>& colours);
+    void setAreaMonitorEnabled(qint64 area, bool enabled);
+    void setAreaClipboardMonitoringEnabled(qint64 area, bool enabled);
+    void setAreaLinkedDropZoneID(qint64 area, const std::optional<QString>& id);
+    void setAreaIncludeSubfolders(qint64 area, bool include);
+    void setAreaExcludedFilePatternsText(qint64 area, const QString& text);
+    void setAreaExcludedSubfolderPatternsText(qint64 area, const QString& text);
+    void setAreaClipboardExcludedApplicationsText(qint64 area, const QString& text);
+    void setAreaClipboardExcludedPasteboardTypesText(qint64 area, const QString& text);
+    void setAreaClipboardExcludedRegexPatternsText(qint64 area, const QString& text);
+    void resetAreaMonitorConfig(qint64 area, bool keepSwitches);
+    // The first eight zones; announced 0.22 s after the last change.
+    void setFilesShelfDropZones(const QList<FilesShelfDropZoneConfig>& zones);
+    // Lower case, without dots at the ends; an empty result is ignored.
+    // Announces nothing.
+    void setNotesExtension(const QString& extension);
+    void setCustomNotesExtensionDraft(const QString& draft);
+    void setNotesAppPath(const std::optional<QUrl>& location);
+    void chooseNotesApp();
 
     // --- advanced logging and the diagnostics export ---------------------------------
 
@@ -582,6 +681,15 @@ private:
     // The drop shelf manager re-reads its settings (and, asked, refreshes the open shelves).
     void reloadDropShelves(bool refreshShelves = false);
     void applyAIWorkflowChatGPTShortcutInstalled(bool installed);
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    void updateShelfEdgeOffset(ShelfWindowKind shelf, qint64 requested);
+    void setScreenshotsShelfAreaModes(bool primary, const QStringList& modes);
+    void setScreenshotsShelfAreaShown(bool primary, bool shown);
+    // Changes one area's monitor and stores the three; false for an index
+    // outside the areas.
+    bool editAreaMonitorConfig(qint64 area, const std::function<void(FilesShelfAreaMonitorConfig&)>& edit);
+    // The references to screenshot items removed; how many there were.
+    int removeClipboardHistoryScreenshotReferences();
 
     SettingsServices m_services;
     QVariantMap m_published;
@@ -603,6 +711,8 @@ private:
     std::optional<QUuid> m_activeSettingsProfileID;
 
     DebugLogExportServices m_debugLogExportServices = DebugLogExportServices::defaults();
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    std::shared_ptr<DiagnosticsLogWindow> m_logStreamWindowController;
 };
 
 // What work on a background queue may use of the store: its services, which

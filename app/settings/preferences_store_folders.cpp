@@ -311,11 +311,7 @@ void PreferencesStore::chooseFilesAreaMonitorDirectory(qint64 area, const QStrin
     configs[area].m_directorySelection = chosen;
     if (configs == v.filesShelfAreaMonitorConfigsPref.get())
         return;
-    // Stored and applied as the area monitors' own setter does.
-    v.filesShelfAreaMonitorConfigsPref.set(configs);
-    v.filesShelfAreaMonitorConfigsPref.writeTo(Defaults::standard());
-    syncFilesMonitorFromAreaConfigs(configs, std::nullopt);
-    postPreferencesChanged();
+    setFilesShelfAreaMonitorConfigs(configs, std::nullopt, true);
 }
 
 // --- resets -----------------------------------------------------------------------------

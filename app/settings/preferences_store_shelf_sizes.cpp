@@ -220,17 +220,20 @@ void PreferencesStore::commitShelfAlongEdgeShift(ShelfWindowKind kind, AlongEdge
 }
 
 void PreferencesStore::updateFilesShelfEdgeOffset(qint64 requested) {
-    SettingValue<qint64>& offset = settingValues().filesShelfEdgeOffsetPref;
+    updateShelfEdgeOffset(ShelfWindowKind::files, requested);
+}
+
+void PreferencesStore::updateShelfEdgeOffset(ShelfWindowKind kind, qint64 requested) {
+    SettingValue<qint64>& offset = shelf(kind).edgeOffset;
     const QString side = currentShelfSide();
-    const std::optional<double> length = filesShelfLengthAlongEdge();
-    const std::optional<QSizeF> screen =
-        sizeOf(screenOfVisibleShelfWindow(m_services, ShelfWindowKind::files));
+    const std::optional<double> length = shelfLengthAlongEdge(kind, std::nullopt, std::nullopt);
+    const std::optional<QSizeF> screen = sizeOf(screenOfVisibleShelfWindow(m_services, kind));
     const qint64 value = std::max(std::min(requested, maximumShelfEdgeOffset(length, screen, side)),
                                   minimumShelfEdgeOffset(side));
     setPublishedValue(propertyOf(offset), value);
     offset.set(value);
     Defaults::standard().set(offset.key(), value);
-    refreshShelfSizing(ShelfWindowKind::files);
+    refreshShelfSizing(kind);
 }
 
 void PreferencesStore::setFilesShelfWidthMode(const QString& mode) {

@@ -209,6 +209,34 @@ public:
     virtual void clearAll() = 0;
 };
 
+// --- Files shelf and Screenshots & Downloads shelf content settings ---
+
+// The window that follows the diagnostics log file.
+class DiagnosticsLogWindow {
+public:
+    virtual ~DiagnosticsLogWindow() = default;
+    virtual void showWindow() = 0;
+    // Reads the log again, showing that it loads when asked.
+    virtual void reloadEntries(bool showLoading) = 0;
+    virtual void restartRefreshTimer() = 0;
+    // Makes the window the active one, in front of other programs' windows.
+    virtual void bringToFront() = 0;
+};
+
+// Makes the diagnostics log window for a log file.
+class DiagnosticsLogWindows {
+public:
+    virtual ~DiagnosticsLogWindows() = default;
+    virtual std::shared_ptr<DiagnosticsLogWindow> makeWindow(const QString& logFilePath) = 0;
+};
+
+// The application frame's What's New window.
+class WhatsNewWindow {
+public:
+    virtual ~WhatsNewWindow() = default;
+    virtual void showWhatsNewWindow() = 0;
+};
+
 struct SettingsServices {
     std::shared_ptr<const SettingsScreens> m_screens;
     std::shared_ptr<const ShelfWindows> m_shelfWindows;
@@ -239,6 +267,12 @@ struct SettingsServices {
     // None: the drop shelves and their thumbnails are not there to tell.
     std::shared_ptr<DropShelfManagerActions> m_dropShelfManager;
     std::shared_ptr<ThumbnailCacheActions> m_thumbnailCache;
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    // None: no log window is shown (until the diagnostics window exists).
+    std::shared_ptr<DiagnosticsLogWindows> m_diagnosticsLogWindows;
+    // None: the program runs without its application frame, and the release
+    // notes open in the browser instead.
+    std::shared_ptr<WhatsNewWindow> m_whatsNewWindow;
 
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock

@@ -37,10 +37,14 @@ QList<QUrl> directoryContents(const QUrl& folder, bool includeHidden) {
     return failed ? QList<QUrl>() : entries;
 }
 
+bool isExistingDirectory(const QUrl& url) {
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
+}
+
 QSet<QUrl> existingDirectories(const QSet<QUrl>& urls) {
     QSet<QUrl> existing;
     for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+        if (isExistingDirectory(url))
             existing.insert(url);
     }
     return existing;

@@ -15,6 +15,8 @@ namespace kestrup {
 // listed, not followed. Empty when the folder cannot be listed.
 QList<QUrl> directoryContents(const QUrl& folder, bool includeHidden);
 
+// Whether the URL's path exists as a folder (or a link to one).
+bool isExistingDirectory(const QUrl& url);
 // The URLs of `urls` whose paths exist as folders (or links to folders).
 QSet<QUrl> existingDirectories(const QSet<QUrl>& urls);
 

@@ -39,6 +39,8 @@ protected:
         // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
         m_dropShelfManager = std::make_shared<RecordingDropShelfManager>(m_log);
         m_thumbnailCache = std::make_shared<RecordingThumbnailCache>(m_log);
+        // --- Files shelf and Screenshots & Downloads shelf content settings ---
+        m_logWindows = std::make_shared<RecordingDiagnosticsLogWindows>(m_log);
     }
     void TearDown() override {
         // The background probes report to the main queue; let them finish
@@ -79,6 +81,8 @@ protected:
         // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
         s.m_dropShelfManager = m_dropShelfManager;
         s.m_thumbnailCache = m_thumbnailCache;
+        // --- Files shelf and Screenshots & Downloads shelf content settings ---
+        s.m_diagnosticsLogWindows = m_logWindows;
         return s;
     }
 
@@ -109,6 +113,8 @@ protected:
     // --- folders, drop shelves and their monitors, file-manager replacements, AI workflow ---
     std::shared_ptr<RecordingDropShelfManager> m_dropShelfManager;
     std::shared_ptr<RecordingThumbnailCache> m_thumbnailCache;
+    // --- Files shelf and Screenshots & Downloads shelf content settings ---
+    std::shared_ptr<RecordingDiagnosticsLogWindows> m_logWindows;
     QString m_apiKey = QStringLiteral("test-key");
     std::unique_ptr<PreferencesStore> m_store;
 };

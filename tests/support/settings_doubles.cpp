@@ -145,4 +145,35 @@ void RecordingThumbnailCache::clearAll() {
     m_log->append(QStringLiteral("thumbnails.clearAll"));
 }
 
+// --- Files shelf and Screenshots & Downloads shelf content settings ---
+
+namespace {
+
+class RecordingDiagnosticsLogWindow : public DiagnosticsLogWindow {
+public:
+    explicit RecordingDiagnosticsLogWindow(CallLog log) : m_log(std::move(log)) {}
+    void showWindow() override { m_log->append(QStringLiteral("logWindow.show")); }
+    void reloadEntries(bool showLoading) override {
+        m_log->append(QStringLiteral("logWindow.reload:") +
+                      (showLoading ? QStringLiteral("loading") : QStringLiteral("quiet")));
+    }
+    void restartRefreshTimer() override { m_log->append(QStringLiteral("logWindow.restartTimer")); }
+    void bringToFront() override { m_log->append(QStringLiteral("logWindow.front")); }
+
+private:
+    CallLog m_log;
+};
+
+} // namespace
+
+std::shared_ptr<DiagnosticsLogWindow> RecordingDiagnosticsLogWindows::makeWindow(const QString& logFilePath) {
+    ++m_made;
+    m_log->append(QStringLiteral("logWindow.make:") + logFilePath);
+    return std::make_shared<RecordingDiagnosticsLogWindow>(m_log);
+}
+
+void RecordingWhatsNewWindow::showWhatsNewWindow() {
+    m_log->append(QStringLiteral("whatsNew.show"));
+}
+
 } // namespace kestrup::test

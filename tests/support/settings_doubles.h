@@ -185,11 +185,35 @@ private:
     CallLog m_log;
 };
 
+// --- Files shelf and Screenshots & Downloads shelf content settings ---
+
+// Logs the windows it makes as "logWindow.make:<path>" and each call on them
+// as "logWindow.<call>".
+class RecordingDiagnosticsLogWindows : public DiagnosticsLogWindows {
+public:
+    explicit RecordingDiagnosticsLogWindows(CallLog log) : m_log(std::move(log)) {}
+    int m_made = 0;
+    std::shared_ptr<DiagnosticsLogWindow> makeWindow(const QString& logFilePath) override;
+
+private:
+    CallLog m_log;
+};
+
 // Logs "thumbnails.clearAll".
 class RecordingThumbnailCache : public ThumbnailCacheActions {
 public:
     explicit RecordingThumbnailCache(CallLog log) : m_log(std::move(log)) {}
     void clearAll() override;
+
+private:
+    CallLog m_log;
+};
+
+// Logs "whatsNew.show".
+class RecordingWhatsNewWindow : public WhatsNewWindow {
+public:
+    explicit RecordingWhatsNewWindow(CallLog log) : m_log(std::move(log)) {}
+    void showWhatsNewWindow() override;
 
 private:
     CallLog m_log;
