@@ -1,5 +1,8 @@
+#include "app/lifecycle/crash_restart_bookkeeping.h"
 #include "platform/application/application.h"
 
 int main(int argc, char** argv) {
-    return kestrup::runApplication(argc, argv);
+    kestrup::RunHooks hooks;
+    hooks.beforeSingleInstance = &kestrup::CrashRestartBookkeeping::beforeSingleInstance;
+    return kestrup::runApplication(argc, argv, hooks);
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPointer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -143,6 +144,15 @@ QString handOverFailure(const instance::HandOverResult& result) {
 } // namespace
 
 int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
+    return runApplication(argc, argv, RunHooks{}, sessionBusTimeoutMs);
+}
+
+int runApplication(int argc, char** argv, const RunHooks& hooks, int sessionBusTimeoutMs) {
+    // A process that replaced itself from a crash handler inherits the
+    // handler's blocked signals; none of them may stay blocked.
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     termination::installHandlers();
 
     // --version and --help need neither a display nor the bus.
@@ -189,6 +199,10 @@ int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
         return 2;
     }
     const QStringList urls = argumentsToUrlTexts(commandLine.openArguments, QDir::currentPath());
+    if (hooks.beforeSingleInstance) {
+        if (const std::optional<int> exitCode = hooks.beforeSingleInstance(commandLine))
+            return *exitCode;
+    }
 
     Application application;
     termination::connectToQuit(&qtApplication);

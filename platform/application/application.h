@@ -11,15 +11,28 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kestrup {
+
+struct CommandLine;
 
 // How long start-up waits for the session bus to answer before it runs as a
 // lone instance.
 inline constexpr int kSessionBusTimeoutMs = 5000;
 
+// Where the program hooks its own start-up work into the platform's.
+struct RunHooks {
+    // Runs once the Qt application exists and before the session bus and the
+    // single instance are touched. A value ends the program with that exit
+    // code.
+    std::function<std::optional<int>(const CommandLine&)> beforeSingleInstance;
+};
+
 // Runs the program: single-instance hand-over, then the event loop. Returns
 // the process's exit code.
+int runApplication(int argc, char** argv, const RunHooks& hooks,
+                   int sessionBusTimeoutMs = kSessionBusTimeoutMs);
 int runApplication(int argc, char** argv, int sessionBusTimeoutMs = kSessionBusTimeoutMs);
 
 // The category of the application's lines in the system log.

@@ -11,7 +11,8 @@ namespace kestrup {
 struct CommandLine {
     bool showVersion = false;
     bool showHelp = false;
-    // Started by the program itself (--restarted or --after-crash=SIGNAME):
+    // Started by the program itself (--restarted, or --after-crash=SIGNAME or
+    // --after-crash=NSException:<type> after a crash):
     // such a process waits for the bus name instead of handing over to the
     // instance that is still running.
     bool relaunched = false;

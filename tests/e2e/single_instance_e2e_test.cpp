@@ -3,6 +3,7 @@
 
 #include "kestrup_version.h"
 #include "platform/application/application.h"
+#include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h" // completes the fixture's clock type
 #include "platform/surface/outside_surface.h"
 #include "platform/syslog/system_log.h"
@@ -10,6 +11,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -19,6 +21,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +55,9 @@ protected:
     }
 
     void TearDown() override {
+        // Processes the program started itself.
+        for (const qint64 pid : m_detached)
+            ::kill(pid_t(pid), SIGKILL);
         for (const auto& process : m_processes) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -123,7 +129,38 @@ protected:
         m_ownsName = true;
     }
 
+    QString crashReportFolder() const {
+        return home() + QStringLiteral("/.local/state/kestrup/CrashReports");
+    }
+    QStringList crashReports() const { return QDir(crashReportFolder()).entryList(QDir::Files); }
+    // The stored value as another process wrote it.
+    static QVariant storedDefault(const char* key) {
+        Defaults::resetForTesting();
+        return Defaults::standard().object(QString::fromLatin1(key));
+    }
+    // The unique connection name of the bus name's owner, or empty.
+    static QString ownerConnection() {
+        const QDBusReply<QString> owner = busInterface()->serviceOwner(kBusName);
+        return owner.isValid() ? owner.value() : QString();
+    }
+    // Sends the fatal signal and waits for a fresh image of the same process
+    // to own the name.
+    void crashAndWaitForTheNewImage(QProcess* instance, int signalNumber) {
+        const QString before = ownerConnection();
+        ASSERT_EQ(::kill(pid_t(instance->processId()), signalNumber), 0);
+        ASSERT_TRUE(test::waitUntil(
+            [&]() {
+                const QString now = ownerConnection();
+                return !now.isEmpty() && now != before;
+            },
+            10))
+            << errorOutput(instance).toStdString();
+        EXPECT_EQ(instance->state(), QProcess::Running);
+        EXPECT_EQ(ownerPid(), instance->processId()) << "the relaunch is the same process in a fresh image";
+    }
+
     std::vector<std::unique_ptr<QProcess>> m_processes;
+    std::vector<qint64> m_detached;
     QHash<QProcess*, QByteArray> m_errors;
     bool m_ownsName = false;
     bool m_exported = false;
@@ -206,6 +243,7 @@ TEST_P(KestrupSignalE2E, TerminationSignalEndsTheInstanceNormally) {
     ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 5))
         << errorOutput(instance).toStdString();
     expectEndsNormallyOn(instance, GetParam());
+    EXPECT_TRUE(crashReports().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KestrupSignalE2E, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -226,6 +264,7 @@ TEST_F(KestrupE2E, BrokenPipeSignalDoesNotEndTheInstance) {
     EXPECT_EQ(second->exitCode(), 0) << errorOutput(second).toStdString();
     ASSERT_TRUE(test::waitUntil([&]() { return !openedUrls(instance).isEmpty(); }, 5))
         << errorOutput(instance).toStdString();
+    EXPECT_TRUE(crashReports().isEmpty());
     expectEndsNormallyOn(instance, SIGTERM);
 }
 
@@ -399,6 +438,88 @@ INSTANTIATE_TEST_SUITE_P(Flags, KestrupRelaunchE2E, ::testing::Values("--restart
                          [](const ::testing::TestParamInfo<const char*>& caseInfo) {
                              return std::string(caseInfo.index == 0 ? "Restarted" : "AfterCrash");
                          });
+
+TEST_F(KestrupE2E, FatalSignalWritesAPrivateReportAndRelaunchesForTheCrash) {
+    QProcess* instance = start({});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    crashAndWaitForTheNewImage(instance, SIGSEGV);
+    EXPECT_EQ(storedDefault("lastRestartReason"), QStringLiteral("crash - SIGSEGV recovery attempt 1"));
+
+    const QStringList reports = crashReports();
+    ASSERT_EQ(reports.size(), 1);
+    struct stat folder {};
+    struct stat report {};
+    ASSERT_EQ(::stat(QFile::encodeName(crashReportFolder()).constData(), &folder), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(crashReportFolder() + QLatin1Char('/') + reports.first()).constData(),
+                     &report),
+              0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(report.st_mode & 07777, 0600u);
+    QFile file(crashReportFolder() + QLatin1Char('/') + reports.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("Signal: SIGSEGV (11)\n"));
+}
+
+TEST_F(KestrupE2E, SixthCrashWithinThirtySecondsEndsTheProgram) {
+    QProcess* instance = start({});
+    ASSERT_TRUE(waitForOwnership(instance)) << errorOutput(instance).toStdString();
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        crashAndWaitForTheNewImage(instance, attempt % 2 ? SIGSEGV : SIGBUS);
+        ASSERT_EQ(storedDefault("lastRestartReason"),
+                  QStringLiteral("crash - %1 recovery attempt %2")
+                      .arg(attempt % 2 ? QStringLiteral("SIGSEGV") : QStringLiteral("SIGBUS"))
+                      .arg(attempt));
+    }
+    ASSERT_EQ(::kill(pid_t(instance->processId()), SIGSEGV), 0);
+    ASSERT_TRUE(waitForExit(instance));
+    EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(instance->exitCode(), 1);
+    EXPECT_EQ(storedDefault("lastRestartReason"), QString());
+    EXPECT_EQ(crashReports().size(), 6);
+    EXPECT_EQ(errorOutput(instance).count(
+                  QLatin1String("Error: Kestrup app restart limit reached (5). Exiting without restarting.")),
+              1);
+    EXPECT_EQ(ownerPid(), 0);
+}
+
+TEST_F(KestrupE2E, RestartLeavesOneNewOwnerThatTakesAUrlSentAtOnce) {
+    QProcess* old = start({}, {}, {}, QStringLiteral(KESTRUP_RESTART_ON_REQUEST_PATH));
+    ASSERT_TRUE(waitForOwnership(old)) << errorOutput(old).toStdString();
+    const qint64 oldPid = old->processId();
+
+    QProcess* request = start({QStringLiteral("kestrup:///restart")});
+    ASSERT_TRUE(waitForExit(request, 5));
+    EXPECT_EQ(request->exitCode(), 0) << errorOutput(request).toStdString();
+    ASSERT_TRUE(waitForExit(old)) << errorOutput(old).toStdString();
+    EXPECT_EQ(old->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(old->exitCode(), 0) << errorOutput(old).toStdString();
+
+    // The new process was in line before the old one let go of the name.
+    const qint64 newPid = ownerPid();
+    ASSERT_NE(newPid, 0) << errorOutput(old).toStdString();
+    m_detached.push_back(newPid);
+    EXPECT_NE(newPid, oldPid);
+    const QDBusReply<QStringList> owners = busInterface()->call(QStringLiteral("ListQueuedOwners"), kBusName);
+    ASSERT_TRUE(owners.isValid());
+    EXPECT_EQ(owners.value().size(), 1);
+
+    QProcess* next = start({QStringLiteral("kestrup:///after-restart")});
+    ASSERT_TRUE(waitForExit(next, 5));
+    EXPECT_EQ(next->exitCode(), 0) << errorOutput(next).toStdString();
+    const QString expected = QStringLiteral("%1 kestrup:///after-restart\n").arg(newPid);
+    QFile received(home() + QStringLiteral("/received.txt"));
+    ASSERT_TRUE(test::waitUntil(
+        [&]() {
+            if (!received.open(QIODevice::ReadOnly))
+                return false;
+            const QString text = QString::fromUtf8(received.readAll());
+            received.close();
+            return text == expected;
+        },
+        5));
+    ASSERT_EQ(::kill(pid_t(newPid), SIGTERM), 0);
+    EXPECT_TRUE(test::waitUntil([]() { return ownerPid() == 0; }));
+}
 
 } // namespace
 } // namespace kestrup
