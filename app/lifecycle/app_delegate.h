@@ -220,6 +220,8 @@ private:
 
     AppDelegateServices m_services;
     std::unique_ptr<RecoveryHost> m_recoveryHost;
+    // The two "PreferencesChanged" observers of the launch.
+    QList<quint64> m_preferencesChangedObservers;
     // The permission gate: its policy, the pending alert, the re-check and the
     // alerts on screen.
     std::unique_ptr<AccessibilityPermissionRecovery> m_accessibilityRecovery;

@@ -142,7 +142,8 @@ QString handOverFailure(const instance::HandOverResult& result) {
 
 } // namespace
 
-int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs,
+                   const std::function<void(Application&)>& onCreated) {
     termination::installHandlers();
 
     // --version and --help need neither a display nor the bus.
@@ -191,6 +192,8 @@ int runApplication(int argc, char** argv, int sessionBusTimeoutMs) {
     const QStringList urls = argumentsToUrlTexts(commandLine.openArguments, QDir::currentPath());
 
     Application application;
+    if (onCreated)
+        onCreated(application);
     termination::connectToQuit(&qtApplication);
     // Until the main loop runs, nothing has started that needs an orderly
     // end, and nothing would read the signal: it ends the process at once.

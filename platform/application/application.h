@@ -18,9 +18,13 @@ namespace kestrup {
 // lone instance.
 inline constexpr int kSessionBusTimeoutMs = 5000;
 
+class Application;
+
 // Runs the program: single-instance hand-over, then the event loop. Returns
-// the process's exit code.
-int runApplication(int argc, char** argv, int sessionBusTimeoutMs = kSessionBusTimeoutMs);
+// the process's exit code. `onCreated` sees the application object as soon as
+// it exists (the program connects its start-up to didFinishLaunching there).
+int runApplication(int argc, char** argv, int sessionBusTimeoutMs = kSessionBusTimeoutMs,
+                   const std::function<void(Application&)>& onCreated = {});
 
 // The category of the application's lines in the system log.
 inline constexpr QLatin1String kLogCategory{"application"};

@@ -481,6 +481,7 @@ AppDelegateServices AppDelegateDoubles::services() {
     services.m_restartFinderSyncExtension = [log] { log->append(QStringLiteral("extension.restart")); };
     services.m_stopFinderSyncExtension = [log] { log->append(QStringLiteral("extension.stop")); };
     services.m_hasModalWindow = [this] { return m_modalWindow; };
+    services.m_dockMonitorSources = std::make_shared<NoDockMonitorSources>();
     services.m_applicationName = QStringLiteral("Kestrup");
     services.m_applicationVersion = QStringLiteral("2.0");
     return services;

@@ -319,6 +319,25 @@ private:
     Token m_nextToken = 1;
 };
 
+// A desktop without a Dock: no settings, no process, no list.
+class NoDockMonitorSources : public DockMonitorSources {
+public:
+    void synchronizeDockPreferences() override {}
+    QVariant dockPreference(const QString&) const override { return {}; }
+    void setDockNotificationHandler(std::function<void(const QString&)>) override {}
+    std::optional<qint32> dockProcessIdentifier() const override { return std::nullopt; }
+    void setDockProcessHandler(std::function<void(DockProcessEvent)>) override {}
+    bool isAccessibilityTrusted() const override { return true; }
+    std::optional<DockListElement> findDockList(qint32) const override { return std::nullopt; }
+    std::optional<QRectF> dockListFrame(DockListElement) const override { return std::nullopt; }
+    std::optional<int> dockListItemCount(DockListElement) const override { return std::nullopt; }
+    DockListObservation installDockListObserver(qint32, DockListElement,
+                                                std::function<void(DockListEvent)>) override {
+        return {};
+    }
+    void removeDockListObserver() override {}
+};
+
 // Every service a recording fake sharing one log; the fakes stay reachable.
 struct AppDelegateDoubles {
     AppDelegateDoubles();
@@ -339,7 +358,7 @@ struct AppDelegateDoubles {
     bool m_modalWindow = false;
 
     // The services over these fakes (with the name "Kestrup" and the version
-    // "2.0"); the Dock monitor's sources are left to the test.
+    // "2.0") and a desktop without a Dock.
     AppDelegateServices services();
     // The log's entries that start with `prefix`, in order.
     QStringList calls(const QString& prefix = {}) const;
