@@ -117,7 +117,7 @@ TEST_F(LaunchE2E, DebugModeLaunchLogsItsStepsInOrderAndQuitsCleanlyOnSigint) {
 TEST_F(LaunchE2E, FirstLaunchWritesTheLaunchCountAndPlacementDefaults) {
     startAndWaitForLaunch();
     EXPECT_EQ(launchCount().toString(), QStringLiteral("1"));
-    EXPECT_TRUE(readSettings().contains(QStringLiteral("kestrupPositionModePref")))
+    EXPECT_TRUE(readSettings().contains(QStringLiteral("kestrupShelfEdgeModePref")))
         << readSettings().keys().join(QLatin1Char(',')).toStdString();
     quitWithSigint();
 }
