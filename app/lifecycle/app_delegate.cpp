@@ -154,11 +154,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                                     : m_services.m_applicationVersion);
 
     const QPointer<AppDelegate> weakSelf(this);
-    m_services.m_globalShortcuts->onKeyUp(appKsShowHideKestrup, [weakSelf] {
+    m_services.m_globalShortcuts->onKeyUp(globalshortcuts::appKsShowHideKestrup, [weakSelf] {
         if (weakSelf)
             weakSelf->handleShowHideShortcut();
     });
-    m_services.m_globalShortcuts->onKeyUp(appKsExpandCollapseKestrup, [weakSelf] {
+    m_services.m_globalShortcuts->onKeyUp(globalshortcuts::appKsExpandCollapseKestrup, [weakSelf] {
         if (weakSelf)
             weakSelf->handleExpandCollapseShortcut();
     });

@@ -6,8 +6,9 @@
 #include <QKeySequence>
 #include <QLatin1String>
 
-namespace kestrup {
+namespace kestrup::globalshortcuts {
 
+// The registry's names; the settings keep each under "shortcut." and its name.
 inline constexpr QLatin1String appKsShowHideKestrup{"appKsShowHideKestrup"};
 inline constexpr QLatin1String appKsExpandCollapseKestrup{"appKsExpandCollapseKestrup"};
 
@@ -24,4 +25,4 @@ inline QKeySequence expandCollapseKestrupDefaultKeys() {
     return QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::Key_E);
 }
 
-} // namespace kestrup
+} // namespace kestrup::globalshortcuts

@@ -1,6 +1,7 @@
 // The shelf windows at launch, What's New, the shortcuts, the hide reasons,
 // the observers, the shutdown order and the screen-change breadcrumb.
 
+#include "app/lifecycle/files_permission_alert_host.h"
 #include "app/lifecycle/global_shortcut_names.h"
 #include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
@@ -167,7 +168,7 @@ TEST_F(ShortcutsTest, DisabledShowHideShortcutDoesNothing) {
     settingValues().enableShowHideKestrupShortcutPref.set(false);
     delegate().applicationDidFinishLaunching();
     const int before = countLogLines(QStringLiteral("Shortcut detected"));
-    EXPECT_TRUE(m_doubles.m_globalShortcuts->press(appKsShowHideKestrup));
+    EXPECT_TRUE(m_doubles.m_globalShortcuts->press(globalshortcuts::appKsShowHideKestrup));
     EXPECT_EQ(countLogLines(QStringLiteral("Shortcut detected")), before);
     EXPECT_FALSE(defaults().object(QString(settingkeys::enableKestrupHideModePref)).isValid());
 }
@@ -326,6 +327,22 @@ TEST_F(ObserversTest, BreadcrumbWithoutTimeIsReportedAsUnknownAndQuitDuringAPass
     delegate().applicationWillTerminate();
     EXPECT_EQ(countLogLines(QStringLiteral("SCREEN_PARAMETERS_DEBUG | event:normal-termination | retry:nil")),
               1);
+}
+
+TEST_F(ObserversTest, PermissionAlertHostRefitsThroughTheDelegate) {
+    delegate().openMainWindows(QStringLiteral("test"));
+    processEvents();
+    takeCalls();
+    setAppLaunchTotalCount(3);
+    const std::unique_ptr<FilesPermissionAlertHost> host = makeFilesPermissionAlertHost(delegate());
+    host->resetAllShelfSizes(QStringLiteral("files.showPermissionAlert"));
+    EXPECT_EQ(countLogLines(QStringLiteral("resetAllShelfSizes source:files.showPermissionAlert axTrusted:")),
+              1);
+    EXPECT_EQ(takeCalls(QStringLiteral("files.resetKestrupSize")).size(), 1);
+    host->restartApp(QStringLiteral("permissions"));
+    EXPECT_EQ(takeCalls(QStringLiteral("crash.restartApp")),
+              QStringList{QStringLiteral("crash.restartApp:permissions")});
+    EXPECT_EQ(host->appLaunchTotalCount(), 3);
 }
 
 } // namespace
