@@ -6,6 +6,9 @@
 #include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace kestrup {
 
 namespace {
@@ -22,9 +25,26 @@ QString pathOf(const QUrl& url) {
 
 } // namespace
 
+namespace {
+
+// Made once and kept for the life of the process.
+std::atomic<PreferencesStore*> sharedStore{nullptr};
+std::mutex sharedStoreLock;
+
+} // namespace
+
 PreferencesStore& PreferencesStore::shared() {
-    // Made once, on first use, and kept for the life of the process.
-    static PreferencesStore* store = new PreferencesStore(SettingsServices::defaults());
+    if (PreferencesStore* store = sharedStore.load(std::memory_order_acquire))
+        return *store;
+    return installShared(SettingsServices::defaults());
+}
+
+PreferencesStore& PreferencesStore::installShared(SettingsServices services) {
+    const std::lock_guard<std::mutex> locker(sharedStoreLock);
+    if (PreferencesStore* store = sharedStore.load(std::memory_order_acquire))
+        return *store;
+    auto* store = new PreferencesStore(std::move(services));
+    sharedStore.store(store, std::memory_order_release);
     return *store;
 }
 

@@ -103,6 +103,9 @@ public:
     // The one store of the program, created on first use with the services
     // the program runs with; it lives until the process ends.
     static PreferencesStore& shared();
+    // Makes the shared store with `services` unless it exists already, and
+    // returns it; the application frame calls it before the store's first use.
+    static PreferencesStore& installShared(SettingsServices services);
 
     // Builds a store (the construction runs the loader). Tests build their
     // own with fakes; the program only ever uses `shared`.
@@ -625,6 +628,17 @@ public:
     std::optional<QDateTime> debugModeEnabledAt();
     // The earlier of the debug log file's creation and modification dates.
     static std::optional<QDateTime> debugLogFileDate();
+    // Whether advanced logging has been on for 48 hours and the user was not
+    // reminded of it in this period, or not for 48 hours.
+    bool isAdvancedLoggingReminderDue(const QDateTime& now);
+    // Deletes the debug log, its archive and the settings export, removes
+    // the log folder when nothing visible is left in it and switches advanced
+    // logging off. True when every file that existed was removed; otherwise
+    // the user is told which were not when `showAlertOnFailure` is set.
+    bool disableAndDeleteLogs(bool showAlertOnFailure);
+    // The neighbour-icon dimming setting; switching it off brings every
+    // dimmed label and icon back at once.
+    void setPreviewNeighbourIconDimming(bool enabled);
     // Packs the debug log, the settings (CSV and backup document) and the
     // newest crash reports into a ZIP archive, lets the user save it and then
     // switches advanced logging off. True only when the archive was saved

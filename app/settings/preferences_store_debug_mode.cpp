@@ -1,13 +1,18 @@
 // Advanced logging: switching it on and off, and when it was switched on.
 
 #include "app/foundation/debug_log_file.h"
+#include "app/foundation/localized.h"
 #include "app/foundation/log.h"
+#include "app/foundation/views/filename_label.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/prompter/prompter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -27,6 +32,10 @@ QDateTime dateFromSecondsSince1970(double seconds) {
 double secondsSince1970(const QDateTime& date) {
     return double(date.toMSecsSinceEpoch()) / 1000.0;
 }
+
+// Advanced logging has been on this long before the user is reminded, and
+// again this long after each reminder.
+constexpr double kAdvancedLoggingReminderThreshold = 172800;
 
 } // namespace
 
@@ -90,6 +99,66 @@ std::optional<QDateTime> PreferencesStore::debugLogFileDate() {
             earliest = date.toUTC();
     }
     return earliest;
+}
+
+bool PreferencesStore::isAdvancedLoggingReminderDue(const QDateTime& now) {
+    const std::optional<QDateTime> enabledAt = debugModeEnabledAt(); // none while logging is off
+    if (!enabledAt)
+        return false;
+    const double start = secondsSince1970(*enabledAt);
+    const double current = secondsSince1970(now);
+    if (current - start < kAdvancedLoggingReminderThreshold)
+        return false;
+    const std::optional<double> lastShown =
+        Defaults::standard().doubleObject(QString(settingkeys::debugModeLongRunningWarningLastShownAtPref));
+    if (!lastShown || !std::isfinite(*lastShown))
+        return true;
+    // A reminder of an earlier period of advanced logging does not count.
+    if (*lastShown < start)
+        return true;
+    return current - *lastShown >= kAdvancedLoggingReminderThreshold;
+}
+
+bool PreferencesStore::disableAndDeleteLogs(bool showAlertOnFailure) {
+    logMessage(QStringLiteral("DEBUG_LOG_MAINTENANCE | disableAndDeleteLogs begin"), LogMessageType::debug);
+    const QDir folder(debugLogFolderURL());
+    QStringList failures;
+    for (const QString& path :
+         {debugLogFileURL(), folder.filePath(QString::fromLatin1(debugLogArchiveFileName)),
+          folder.filePath(QString::fromLatin1(debugLogSettingsCSVFileName))}) {
+        QFile file(path);
+        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+            continue;
+        if (!file.remove())
+            failures.append(QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString());
+    }
+    if (folder.exists() && folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+        QDir().rmdir(folder.path());
+
+    setDebugMode(false);
+
+    if (!failures.isEmpty() && showAlertOnFailure) {
+        Alert alert;
+        alert.m_style = AlertStyle::warning;
+        alert.m_messageText = localized(QStringLiteral("Some Debug Logs Could Not Be Removed"));
+        alert.m_informativeText =
+            localized(QStringLiteral("Kestrup disabled advanced logging, but some debug files could not be "
+                                     "deleted:\n%@"),
+                      failures.join(QLatin1Char('\n')));
+        Prompter::shared().runModal(alert);
+    }
+    return failures.isEmpty();
+}
+
+void PreferencesStore::setPreviewNeighbourIconDimming(bool enabled) {
+    setPublishedValue(storeproperties::previewNeighbourIconDimmingValue, enabled);
+    settingValues().previewNeighbourIconDimmingPref.set(enabled);
+    Defaults::standard().set(QString(settingkeys::previewNeighbourIconDimmingPref), enabled);
+    if (!enabled) {
+        FilenameLabel::restoreDimmedNeighbours();
+        FilenameLabel::setActivePreviewLabel(nullptr);
+    }
+    postPreferencesChanged();
 }
 
 } // namespace kestrup

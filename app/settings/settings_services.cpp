@@ -1,6 +1,5 @@
 #include "app/settings/settings_services.h"
 
-#include "app/dock/dock_utilities.h"
 #include "app/foundation/helpers/screen_names.h"
 #include "app/foundation/installable_provider.h"
 #include "platform/autostart/autostart.h"
@@ -169,8 +168,6 @@ SettingsServices SettingsServices::defaults() {
     // suite from their worker threads.
     Dock::shared();
     services.m_dockSuite = std::make_shared<DockStandInSuite>();
-    // The loader's placement steps ask where the Dock stands.
-    installDockPositionProvider();
     services.m_fullScreenApplications = std::make_shared<InstalledFullScreenApplications>();
     services.m_dropShelfSummaries = std::make_shared<NoDropShelves>();
     services.m_clipboardHistoryMigration = std::make_shared<NoClipboardHistoryMigration>();

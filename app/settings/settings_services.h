@@ -276,7 +276,8 @@ struct SettingsServices {
 
     // The services the program runs with until their owners install theirs:
     // the system's screens, no shelf windows, the Dock's suite from the Dock
-    // stand-in (which also becomes the answer to where the Dock stands), the
+    // stand-in (the application frame installs the answer to where the Dock
+    // stands before the store is made), the
     // installed full-screen applications (none until installed), no drop
     // shelves, no folder migration, the store's own catalog rows, no
     // optimiser, the XDG autostart entry and the Secret Service; no shelf

@@ -205,6 +205,8 @@ int runApplication(int argc, char** argv, const RunHooks& hooks, int sessionBusT
     }
 
     Application application;
+    if (hooks.onCreated)
+        hooks.onCreated(application);
     termination::connectToQuit(&qtApplication);
     // Until the main loop runs, nothing has started that needs an orderly
     // end, and nothing would read the signal: it ends the process at once.

@@ -21,12 +21,17 @@ struct CommandLine;
 // lone instance.
 inline constexpr int kSessionBusTimeoutMs = 5000;
 
+class Application;
+
 // Where the program hooks its own start-up work into the platform's.
 struct RunHooks {
     // Runs once the Qt application exists and before the session bus and the
     // single instance are touched. A value ends the program with that exit
     // code.
     std::function<std::optional<int>(const CommandLine&)> beforeSingleInstance;
+    // Sees the application object as soon as it exists (the program connects
+    // its start-up to didFinishLaunching there).
+    std::function<void(Application&)> onCreated;
 };
 
 // Runs the program: single-instance hand-over, then the event loop. Returns

@@ -1,0 +1,240 @@
+#pragma once
+
+// The application delegate: the one object that starts and stops the
+// program. It runs the launch sequence, opens the shelf windows, owns the
+// status item, the observers of the session, the Dock geometry monitor, the
+// permission gate and the deferred work of the program, and shuts them down
+// in order at quit. Everything it does not own itself it reaches through
+// AppDelegateServices.
+//
+// The class spans several topic files:
+//   app_delegate.cpp                        construction, launch sequence, command runner
+//   app_delegate_migrations.cpp             launch-time setting migrations and setting operations
+//   app_delegate_logging_reminder.cpp       advanced logging toggle and long-running reminder
+//   app_delegate_main_windows.cpp           shelf windows at launch and What's New
+//   app_delegate_shortcuts.cpp              global shortcut handlers and hide reasons
+//   app_delegate_shutdown.cpp               shutdown
+//   app_delegate_observers.cpp              workspace and system observers
+//   app_delegate_dock_geometry.cpp          Dock geometry routing
+//   app_delegate_wake.cpp                   wake and session recovery
+//   app_delegate_screen_parameters.cpp      screen-parameter changes
+//   app_delegate_breadcrumb.cpp             screen-parameter breadcrumb and diagnostics
+//   app_delegate_dock_handoff.cpp           Dock screen hand-off and glass refresh
+//
+// Main thread only.
+
+#include "app/dock/accessibility_permission_recovery.h"
+#include "app/dock/dock_geometry.h"
+#include "app/lifecycle/app_delegate_services.h"
+#include "app/settings/settings_services.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/screens/display_configuration.h"
+#include "platform/screens/screens.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace kestrup {
+
+class DockGeometryChangeMonitor;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(AppDelegateServices services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    const AppDelegateServices& services() const { return m_services; }
+
+    // --- start-up (app_delegate.cpp) ---------------------------------------------
+    // The launch sequence, in its fixed order.
+    void applicationDidFinishLaunching();
+    // Hands the command to the extension's command runner on a background
+    // queue; the caller does not wait.
+    void runCommandInBackground(const QString& path, const QStringList& arguments);
+
+    // --- crash and restart bookkeeping (forwarded to the crash steps) ------------
+    void installCrashHandlers();
+    void reportPreviousUncaughtException();
+    void evaluateLastRestartReason();
+    void startOrStopCrashReporting();
+    // The menu item's state after the toggle.
+    bool toggleCrashReports(bool itemWasOn);
+    void attachSettingsSnapshot();
+
+    // --- setting migrations and operations (app_delegate_migrations.cpp) ---------
+    void applyAppIconDockVisibilityFromPreferences();
+    void runDockGeometryMigration();
+    void runMenuBarIconReset();
+    void setAutomaticUpdateChecks(bool enabled);
+    // The names of the connected screens; a screen without a name counts as
+    // "Screen <n> - No name" by its position.
+    QSet<QString> knownScreenNames() const;
+    bool shelvesUseDockGlassVariant() const;
+
+    // --- advanced logging (app_delegate_logging_reminder.cpp) --------------------
+    // The menu item's state after the toggle (the program then restarts).
+    bool toggleAdvancedLogging(bool itemWasOn);
+    void checkAdvancedLoggingReminder(int attempt);
+    void presentAdvancedLoggingReminder();
+
+    // --- shelf windows and What's New (app_delegate_main_windows.cpp) ------------
+    // Queues the opening of the shelf windows; `caller` only names it in traces.
+    void openMainWindows(const QString& caller);
+    // The opening itself, on the main queue.
+    void createMainWindows(const QString& caller);
+    // A quarter of a second after the windows were created: shows them or
+    // keeps them hidden.
+    void revealMainWindowsAfterCreation();
+    void showAllShelfWindows();
+    bool isFilesVisibleOverrideActive() const;
+    void hideScreenshotsShelfKeepingFiles();
+    void showFilesShelfWhileHidden();
+    void showWhatsNewIfNeeded();
+    void showWhatsNewWindow(const QString& sender);
+
+    // --- global shortcuts and hide reasons (app_delegate_shortcuts.cpp) ----------
+    void handleShowHideShortcut();
+    void handleExpandCollapseShortcut();
+    static QStringList hideReasons(const AutoHideState& state);
+
+    // --- shutdown (app_delegate_shutdown.cpp) -------------------------------------
+    void applicationWillTerminate();
+
+    // --- workspace and system observers (app_delegate_observers.cpp) -------------
+    void addRequiredObservers();
+    void handleSpaceDidChange();
+    // An application with `identity` launched or terminated.
+    void handleWorkspaceChange(const QString& identity);
+    void handleWorkspaceWillSuspendPermissions(const QString& notificationName);
+    void resetAllShelfSizes(const QString& source);
+    void removeStatusItemIfHidden();
+
+    // --- Dock geometry routing (app_delegate_dock_geometry.cpp) ------------------
+    void updateDockGeometryMonitoring();
+    bool hadRecentInteractiveDockResize(double seconds);
+    void scheduleIgnoredMagnificationSettleChecks();
+    void cancelIgnoredMagnificationSettleChecks();
+    void runIgnoredMagnificationSettleCheck(int index);
+    void handleDockGeometryChange(const DockGeometryChange& change);
+    // Created on first use.
+    DockGeometryChangeMonitor& dockGeometryChangeMonitor();
+
+    // --- wake and session recovery (app_delegate_wake.cpp) -----------------------
+    void handleWorkspaceDidWake(const QString& notificationName);
+    void scheduleShelfWakeInteractionRecovery(const QString& reason);
+    void recoverMonitoringAfterWake(const QString& reason);
+
+    // --- screen-parameter changes (app_delegate_screen_parameters.cpp) -----------
+    void handleScreenParametersNotification();
+    void scheduleScreenParametersChange(int retry);
+    void handleScreenParametersChange(int retry);
+    int evaluateSettingsProfileScreenTriggers();
+
+    // --- screen-parameter breadcrumb (app_delegate_breadcrumb.cpp) ---------------
+    QString screenParametersDiagnosticLine(const QString& event, std::optional<int> retry) const;
+    void recordScreenParametersBreadcrumb(const QString& event, std::optional<int> retry);
+    void clearScreenParametersBreadcrumb(const QString& event);
+    void checkScreenParametersCrashBreadcrumb();
+
+    // --- Dock screen hand-off and glass refresh (app_delegate_dock_handoff.cpp) --
+    void scheduleDockScreenHandoffChecks(const QString& reason);
+    void settleDockScreenHandoff(const QString& reason);
+    std::optional<Screen> resolveDockScreen(const QString& reason);
+    bool scheduleLiquidGlassScreenRefresh(const QString& source);
+    void refreshLiquidGlassForScreenChange(const QString& source);
+
+    // --- what the settings store and the permission gate ask of the delegate -----
+    // The settings store's view of the delegate; it forwards to the
+    // delegate's operations while the delegate lives.
+    std::shared_ptr<AppDelegateActions> settingsActions();
+    bool hasModalWindow() const;
+    AccessibilityPermissionRecovery& accessibilityRecovery() { return *m_accessibilityRecovery; }
+
+    // --- breadcrumb keys -----------------------------------------------------------
+    static constexpr const char* screenParametersCrashBreadcrumbKey = "screenParametersCrashBreadcrumbPref";
+    static constexpr const char* screenParametersCrashBreadcrumbTimestampKey =
+        "screenParametersCrashBreadcrumbTimestampPref";
+
+    // --- windows and controllers ---------------------------------------------------
+    std::shared_ptr<StatusItem> m_statusItem;
+    SettingsWindow* m_preferencesWindowController = nullptr; // set once brought into being
+    std::shared_ptr<FilesShelfController> m_filesWindowController;
+    std::shared_ptr<ScreenshotsShelfController> m_screenshotsAndDownloadsWindowController;
+    std::shared_ptr<WhatsNewWindowController> m_whatsNewWindowController;
+
+    // --- updates -------------------------------------------------------------------------
+    Updater* m_updaterController = nullptr; // set when the updater was started
+
+    // --- debounce and settle work items ------------------------------------------
+    dispatch::WorkItem m_debounceWorkItem;
+    dispatch::WorkItem m_screenParametersDebounceWorkItem;
+    dispatch::WorkItem m_shelfWakeInteractionRecoveryWorkItem;
+    QList<dispatch::WorkItem> m_dockLiquidGlassScreenRefreshWorkItems;
+
+    // --- screens -------------------------------------------------------------------------
+    std::optional<KestrupPhysicalScreenConfiguration> m_lastPhysicalScreenConfiguration;
+    bool m_pendingPhysicalScreenConfigurationChange = false;
+    QSet<QString> m_settingsProfileKnownScreenNames;
+    int m_settingsProfileKnownScreenCount = 0;
+
+    // --- Dock geometry -----------------------------------------------------------------
+    dispatch::WorkItem m_deferredDockGeometryRelayoutWorkItem;
+    QList<dispatch::WorkItem> m_ignoredDockMagnificationSettleWorkItems;
+    QList<dispatch::WorkItem> m_dockScreenHandoffSettleWorkItems;
+    double m_lastDockGeometryLiveRouteLogAt = 0;
+    double m_lastDockGeometryLiveTimingLogAt = 0;
+    std::shared_ptr<DockMonitorSources> m_dockMonitorSources; // made with the monitor
+    std::unique_ptr<DockGeometryChangeMonitor> m_dockGeometryChangeMonitor;
+
+    // --- observers and monitors ----------------------------------------------------
+    std::optional<quint64> m_mouseMonitor;
+    std::optional<SystemEvents::Token> m_dockObserver; // the screen-parameter observer
+    std::optional<quint64> m_globalKeyMonitor;
+    std::optional<quint64> m_localKeyMonitor;
+    std::optional<SystemEvents::Token> m_spaceChangeObserver;
+
+    // --- cached Dock state ---------------------------------------------------------------
+    bool m_cachedSystemDockAutoHideEnabled = false;
+    QStringList m_cachedDockReplacementAppNames;
+
+    // --- launch state ----------------------------------------------------------------------
+    bool m_isOpeningMainWindows = false;
+
+    // --- full-screen explanation ---------------------------------------------------
+    QString m_fullscreenExplanationSignature;
+    dispatch::WorkItem m_fullscreenExplanationWorkItem;
+    std::optional<quint32> m_fullScreenDetectionScreenID;
+
+private:
+    class RecoveryHost;
+
+    AppDelegateServices m_services;
+    std::unique_ptr<RecoveryHost> m_recoveryHost;
+    // The two "PreferencesChanged" observers of the launch.
+    QList<quint64> m_preferencesChangedObservers;
+    // The permission gate: its policy, the pending alert, the re-check and the
+    // alerts on screen.
+    std::unique_ptr<AccessibilityPermissionRecovery> m_accessibilityRecovery;
+};
+
+// The program's process-wide launch count ("appLaunchTotalCountPref8"); 0
+// until the launch is counted.
+int appLaunchTotalCount();
+void setAppLaunchTotalCount(int count);
+
+// The program's name and version as the launch read them ("AppName" and
+// "AppVersion" until then).
+QString applicationName();
+QString applicationVersion();
+
+} // namespace kestrup

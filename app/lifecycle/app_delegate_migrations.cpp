@@ -1,0 +1,97 @@
+// Settings the delegate applies or migrates itself: the task-bar icon, the
+// one-time migrations, automatic update checks, the screen names of the
+// settings profiles and the Dock-glass test.
+
+#include "app/foundation/localized.h"
+#include "app/foundation/log.h"
+#include "app/lifecycle/app_delegate.h"
+#include "app/preferences/preference_enums.h"
+#include "app/preferences/setting_normalizers.h"
+#include "app/preferences/setting_value_helpers.h"
+#include "app/preferences/setting_values.h"
+#include "app/preferences/settings_table.h"
+#include "platform/defaults/defaults.h"
+
+namespace kestrup {
+
+namespace {
+
+bool isDockGlassVariant(const std::optional<QString>& storedText, const QString& fallback) {
+    const std::optional<ShelfLiquidGlassVariant> variant =
+        fromRawValue<ShelfLiquidGlassVariant>(storedText.value_or(fallback));
+    return variant == ShelfLiquidGlassVariant::appleDock || variant == ShelfLiquidGlassVariant::dockDark ||
+           variant == ShelfLiquidGlassVariant::dockLight;
+}
+
+} // namespace
+
+void AppDelegate::applyAppIconDockVisibilityFromPreferences() {
+    const bool show =
+        Defaults::standard().boolObject(QString(settingkeys::showAppIconInDockPref)).value_or(true);
+    m_services.m_revealEngine->applyDockIconVisibility(show);
+}
+
+void AppDelegate::runDockGeometryMigration() {
+    Defaults& defaults = Defaults::standard();
+    const QString doneKey = QStringLiteral("dockEventDrivenGeometryMonitoringMigrationComplete");
+    if (defaults.boolObject(doneKey) != true) {
+        defaults.set(QString(settingkeys::dynamicResizingPref), true);
+        defaults.set(doneKey, true);
+    }
+    settingValues().dynamicResizingPref.set(
+        defaults.boolObject(QString(settingkeys::dynamicResizingPref)).value_or(true));
+}
+
+void AppDelegate::runMenuBarIconReset() {
+    Defaults& defaults = Defaults::standard();
+    const QString doneKey = QStringLiteral("hideMenuBarIconMigrationCompletePref3");
+    // Only a stored true counts: every installation shows its status item
+    // again once, whatever was stored before.
+    if (defaults.object(doneKey).typeId() == QMetaType::Bool && defaults.object(doneKey).toBool())
+        return;
+    defaults.set(QString(settingkeys::hideMenuBarIconPref), false);
+    defaults.set(doneKey, true);
+}
+
+void AppDelegate::setAutomaticUpdateChecks(bool enabled) {
+    if (!m_updaterController) {
+        logMessage(
+            QStringLiteral("Error: Unable to set automatic update checks, the updater is not initialised"));
+        return;
+    }
+    m_updaterController->setAutomaticallyChecksForUpdates(enabled);
+    logMessage(enabled ? QStringLiteral("Automatic updates enabled")
+                       : QStringLiteral("Automatic updates disabled"));
+}
+
+QSet<QString> AppDelegate::knownScreenNames() const {
+    QSet<QString> names;
+    const QList<Screen> screens = Screens::shared().screens();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QString name = screens.at(i).m_localizedName.trimmed();
+        names.insert(name.isEmpty() ? localized(QStringLiteral("Screen %d - No name"), int(i + 1)) : name);
+    }
+    return names;
+}
+
+bool AppDelegate::shelvesUseDockGlassVariant() const {
+    const Defaults& defaults = Defaults::standard();
+    const bool glassOn = defaults.boolObject(QString(settingkeys::ShelfLiquidGlassEnabled))
+                             .value_or(defaultLiquidGlassEnabled(
+                                 std::nullopt, defaults.stringForKey(QString(settingkeys::KestrupTheme))));
+    if (!glassOn)
+        return false;
+    const std::optional<QString> light =
+        defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassLightVariant));
+    const std::optional<QString> dark =
+        defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassDarkVariant));
+    const QString lightDefault = QStringLiteral("dockLightGlass");
+    const QString darkDefault = QStringLiteral("dockDarkGlass");
+    const QString theme =
+        defaults.stringForKey(QString(settingkeys::AppTheme)).value_or(QStringLiteral("System"));
+    const bool current = isDarkAppearance(theme) ? isDockGlassVariant(dark, darkDefault)
+                                                 : isDockGlassVariant(light, lightDefault);
+    return current || isDockGlassVariant(light, lightDefault) || isDockGlassVariant(dark, darkDefault);
+}
+
+} // namespace kestrup

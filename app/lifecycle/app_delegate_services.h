@@ -1,0 +1,414 @@
+#pragma once
+
+// What the application delegate asks of the parts of the program around it:
+// the two shelf window controllers, the reveal engine, the drop shelves, the
+// settings window, What's New, the settings profiles, the status item and its
+// menu, the crash bookkeeping, the global shortcuts, the updater, the system
+// events and the clock. Each is an interface whose default does nothing (or
+// answers "absent"), so the delegate starts, and tests drive it, before those
+// parts exist; their owners install the real ones when they land.
+
+#include "app/dock/dock_monitor_sources.h"
+#include "platform/screens/screens.h"
+
+#include <QList>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kestrup {
+
+namespace input {
+class RawInputSource;
+}
+
+// The two shelves beside the Dock.
+enum class ShelfKind { files, screenshotsAndDownloads };
+
+// The state of one shelf window, as the delegate reads it.
+struct ShelfWindowFacts {
+    bool m_exists = false;
+    bool m_visible = false;
+    std::optional<Screen> m_screen;
+    QRectF m_frame;
+};
+
+// What both shelf window controllers offer the delegate.
+class ShelfWindowController {
+public:
+    virtual ~ShelfWindowController() = default;
+
+    // --- themes and timers ---
+    virtual void applyTheme() {}
+    virtual void resetInactivityTimer() {}
+    // Re-applies the stored theme under `name` ("Dark" or "Default").
+    virtual void reapplySavedTheme(const QString& name) { Q_UNUSED(name); }
+    virtual void reapplySavedThemeQuietly(const QString& name) { Q_UNUSED(name); }
+    virtual void applyThemeWithoutChecks() {}
+    // Whether the shelf follows a stored theme preference.
+    virtual bool currentThemePreference() const { return false; }
+
+    // --- placement next to the Dock ---
+    virtual void handleDockPositionChange() {}
+    virtual void repairWakeInteraction(const QString& reason) { Q_UNUSED(reason); }
+    virtual void positionWindowNextToDock(const std::optional<Screen>& screen, const QString& caller) {
+        Q_UNUSED(screen);
+        Q_UNUSED(caller);
+    }
+    // Empties the per-screen caches: the Dock size and shelf edge per screen,
+    // and the name of the last screen with the Dock.
+    virtual void resetPerScreenCaches() {}
+    virtual void forceDockLiquidGlassRefresh() {}
+    // Expands the shelf, or collapses it when it is expanded.
+    virtual void applyExpandedWindow() {}
+    // Whether the user is resizing the shelf with the mouse now.
+    virtual bool isShelfMouseResizing() const { return false; }
+
+    // --- the window ---
+    virtual ShelfWindowFacts window() const { return {}; }
+    // Prepares the window for every desktop without showing it: it joins the
+    // active desktop, stays beside full-screen windows and is realised once.
+    virtual void prepareWindowOffScreen() {}
+    // Shows the window, makes it key and brings it to the front.
+    virtual void showWindow() {}
+    virtual void orderFront() {}
+    virtual void hideWindow() {}
+    // The window takes `frame` without redisplay (the resting frame of a
+    // shelf that is being hidden).
+    virtual void setWindowFrame(const QRectF& frame) { Q_UNUSED(frame); }
+    // Drops a pending auto-hide frame layout and the permission to take
+    // off-screen auto-hide frames.
+    virtual void dropPendingAutoHideLayout() {}
+    // The rectangle the shelf is placed at now, if known.
+    virtual std::optional<QRectF> shelfPositionRect() const { return std::nullopt; }
+};
+
+class FilesShelfController : public ShelfWindowController {
+public:
+    // `ignoreEverything`, `onlyOnce`, `relayout`, the override Dock size (none
+    // for no override), `sizeUnknown`, and `notInteractive`, which is off for
+    // interactive Dock resizes.
+    virtual void adjustWindowForDockSize(bool ignoreEverything, bool onlyOnce, bool relayout,
+                                         std::optional<double> overrideWidth,
+                                         std::optional<double> overrideHeight, bool sizeUnknown,
+                                         bool notInteractive) {
+        Q_UNUSED(ignoreEverything);
+        Q_UNUSED(onlyOnce);
+        Q_UNUSED(relayout);
+        Q_UNUSED(overrideWidth);
+        Q_UNUSED(overrideHeight);
+        Q_UNUSED(sizeUnknown);
+        Q_UNUSED(notInteractive);
+    }
+    virtual void resetKestrupSizeWithOverrideEverthing(bool first, bool second, bool third,
+                                                       bool overrideEverything) {
+        Q_UNUSED(first);
+        Q_UNUSED(second);
+        Q_UNUSED(third);
+        Q_UNUSED(overrideEverything);
+    }
+    // The screen the shelf would pick for itself.
+    virtual std::optional<Screen> targetScreenForShelf() const { return std::nullopt; }
+};
+
+class ScreenshotsShelfController : public ShelfWindowController {
+public:
+    virtual void adjustWindowForDockSize(bool ignoreEverything, bool relayout,
+                                         std::optional<double> overrideWidth,
+                                         std::optional<double> overrideHeight, bool sizeUnknown,
+                                         bool notInteractive) {
+        Q_UNUSED(ignoreEverything);
+        Q_UNUSED(relayout);
+        Q_UNUSED(overrideWidth);
+        Q_UNUSED(overrideHeight);
+        Q_UNUSED(sizeUnknown);
+        Q_UNUSED(notInteractive);
+    }
+    virtual void resetKestrupSize(bool first, bool second, bool third) {
+        Q_UNUSED(first);
+        Q_UNUSED(second);
+        Q_UNUSED(third);
+    }
+    virtual void applyTemporaryTheme(const QString& name, bool flag) {
+        Q_UNUSED(name);
+        Q_UNUSED(flag);
+    }
+    virtual void restoreElementsFromPeekMode() {}
+    virtual std::optional<Screen> getScreenWithDock() const { return std::nullopt; }
+};
+
+// The window with the notes of a new version.
+class WhatsNewWindowController {
+public:
+    virtual ~WhatsNewWindowController() = default;
+    // Prepares the content for `sender`, then calls `ready`.
+    virtual void prepareContent(const QString& sender, std::function<void()> ready) {
+        Q_UNUSED(sender);
+        Q_UNUSED(ready);
+    }
+    // Activates the program, makes the window key, brings it to the front and
+    // centres it on the main screen's usable area.
+    virtual void showAndPlace() {}
+};
+
+// Creates the controllers the program's windows come from; the default
+// creates none.
+class ControllerFactory {
+public:
+    virtual ~ControllerFactory() = default;
+    virtual std::shared_ptr<FilesShelfController> makeFilesWindowController() { return nullptr; }
+    virtual std::shared_ptr<ScreenshotsShelfController> makeScreenshotsAndDownloadsWindowController() {
+        return nullptr;
+    }
+    virtual std::shared_ptr<WhatsNewWindowController> makeWhatsNewWindowController(const QString& version) {
+        Q_UNUSED(version);
+        return nullptr;
+    }
+};
+
+// The reveal engine's hide state: set when the Dock auto-hides and the
+// shelves follow it, and the applications with a full-screen window.
+struct AutoHideState {
+    bool m_dockAutoHiding = false;
+    QStringList m_fullScreenAppNames;
+};
+
+// The engine that shows and hides the shelves with the Dock, the pointer and
+// full-screen applications.
+class RevealEngine {
+public:
+    virtual ~RevealEngine() = default;
+    virtual void refreshCachedDockAutoHideState() {}
+    virtual void checkFullScreenApps(const QString& caller) { Q_UNUSED(caller); }
+    virtual bool shouldKeepShelvesHidden(bool log) {
+        Q_UNUSED(log);
+        return false;
+    }
+    virtual bool isReverseHideVisibleModeActive(bool log) {
+        Q_UNUSED(log);
+        return false;
+    }
+    virtual void monitorMouseMovement(bool hideModeRequest) { Q_UNUSED(hideModeRequest); }
+    virtual void disableHideModeMotionMonitoring() {}
+    virtual void showFilesShelfWhileHidden() {}
+    virtual void handleSpaceDidChange() {}
+    virtual void handleDockHiddenState() {}
+    virtual void handleDockHiddenStateLite() {}
+    virtual void discardReverseHideEdgeSensors(const QString& reason) { Q_UNUSED(reason); }
+    virtual void emitRevealTrace(const QString& event, const QString& source, bool force,
+                                 bool sensorRebuild) {
+        Q_UNUSED(event);
+        Q_UNUSED(source);
+        Q_UNUSED(force);
+        Q_UNUSED(sensorRebuild);
+    }
+    virtual void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) {
+        Q_UNUSED(screen);
+        Q_UNUSED(immediate);
+    }
+    // Clears the latest full-screen pointer sample and removes the global and
+    // local hot-area monitors.
+    virtual void stopHideModePointerMonitors() {}
+    // Removes an event monitor the engine installed.
+    virtual void removeEventMonitor(quint64 token) { Q_UNUSED(token); }
+    // Shows or hides the program's icon in the task bar; true on success.
+    virtual bool applyDockIconVisibility(bool show) {
+        Q_UNUSED(show);
+        return true;
+    }
+    virtual AutoHideState autoHideState() { return {}; }
+    virtual void clearOrdinaryDockRevealMeasurement() {}
+
+    // --- flags the delegate clears before the shelves are shown ---
+    virtual bool isDockHidden() const { return false; }
+    virtual bool fullScreenWindowFound() const { return false; }
+    // Clears the Dock-hidden, full-screen-found and third reveal flags.
+    virtual void clearRevealFlags() {}
+    // Whether the shelves are hidden now, and setting it.
+    virtual bool shelvesHidden() const { return false; }
+    virtual void setShelvesHidden(bool hidden) { Q_UNUSED(hidden); }
+
+    // --- the state of one shelf window ---
+    virtual void setRestingFrame(ShelfKind kind, const QRectF& frame) {
+        Q_UNUSED(kind);
+        Q_UNUSED(frame);
+    }
+    // Clears the window's slide-down and slide-up flags and its transition
+    // token.
+    virtual void clearSlideState(ShelfKind kind) { Q_UNUSED(kind); }
+    // Makes the next placement of each shelf re-read its screen.
+    virtual void raiseDockScreenChangedFlag() {}
+};
+
+// The drop shelves.
+class DropShelfManager {
+public:
+    virtual ~DropShelfManager() = default;
+    virtual void start() {}
+    virtual void toggleExpandCollapseAll() {}
+};
+
+// The settings window.
+class SettingsWindow {
+public:
+    virtual ~SettingsWindow() = default;
+    // Brings the stored system-application names up to date.
+    virtual void syncSystemAppNames() {}
+    // Opens the window on section `tab` (0 is the first).
+    virtual void showPreferencesWindow(int tab) { Q_UNUSED(tab); }
+};
+
+// The triggers of the settings profiles and their backups.
+class SettingsProfiles {
+public:
+    virtual ~SettingsProfiles() = default;
+    virtual void screenConnected(const QStringList& names) { Q_UNUSED(names); }
+    virtual void screenDisconnected() {}
+    virtual void refreshSettingsBackups() {}
+};
+
+// The status item: the program's icon in the system tray.
+class StatusItem {
+public:
+    virtual ~StatusItem() = default;
+    // Whether the item has a button to draw in (no button, no menu).
+    virtual bool hasButton() const = 0;
+    virtual void setButtonImage(const QString& name) = 0;
+    virtual void setToolTip(const QString& text) = 0;
+};
+
+// Where status items come from; the default has no tray.
+class StatusBar {
+public:
+    virtual ~StatusBar() = default;
+    // A new item, none where the system has no tray.
+    virtual std::shared_ptr<StatusItem> makeStatusItem() { return nullptr; }
+    virtual void removeStatusItem(StatusItem& item) { Q_UNUSED(item); }
+};
+
+// The status menu and the requests from outside.
+class StatusMenu {
+public:
+    virtual ~StatusMenu() = default;
+    // Creates the empty main menu of an item with a button.
+    virtual void createMainMenu(StatusItem& item) { Q_UNUSED(item); }
+    // Builds the status menu and attaches it to `item`.
+    virtual void buildAndAttach(StatusItem& item) { Q_UNUSED(item); }
+    // Clears the full-screen explanation's signature, work item and popover.
+    virtual void clearFullscreenExplanation() {}
+    // The quick-action announcement and the services provider.
+    virtual void registerExternalRequestHandlers() {}
+};
+
+// The crash and restart bookkeeping.
+class CrashReportingSteps {
+public:
+    virtual ~CrashReportingSteps() = default;
+    virtual void installCrashHandlers() {}
+    virtual void reportPreviousUncaughtException() {}
+    virtual void evaluateLastRestartReason() {}
+    virtual void startOrStopCrashReporting() {}
+    // The menu item's state after the toggle.
+    virtual bool toggleCrashReports(bool itemWasOn) { return !itemWasOn; }
+    virtual void attachSettingsSnapshot() {}
+    // Starts a new instance and ends this one; no return when it restarts.
+    virtual void restartApp(const QString& reason) { Q_UNUSED(reason); }
+};
+
+// The registry of system-wide keyboard shortcuts.
+class GlobalShortcuts {
+public:
+    virtual ~GlobalShortcuts() = default;
+    // `handler` runs on the main thread when the shortcut's keys are released.
+    virtual void onKeyUp(const QString& name, std::function<void()> handler) {
+        Q_UNUSED(name);
+        Q_UNUSED(handler);
+    }
+};
+
+// The update framework.
+class Updater {
+public:
+    virtual ~Updater() = default;
+    virtual void setAutomaticallyChecksForUpdates(bool enabled) { Q_UNUSED(enabled); }
+    virtual bool automaticallyChecksForUpdates() const { return false; }
+    virtual void checkForUpdatesInBackground() {}
+};
+
+// What happens in the session around the program. Each registration answers
+// a token that `removeObserver` takes.
+class SystemEvents {
+public:
+    virtual ~SystemEvents() = default;
+    using Token = quint64;
+    virtual Token observeSpaceChanges(std::function<void()> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    // The identity of the application that launched or terminated.
+    virtual Token observeApplicationLaunches(std::function<void(const QString& identity)> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    virtual Token observeApplicationTerminations(std::function<void(const QString& identity)> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    // Wake, screens waking and the session becoming active; sleep, screens
+    // sleeping and the session resigning: each with its notification's name.
+    virtual Token observeWakes(std::function<void(const QString& name)> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    virtual Token observeSuspensions(std::function<void(const QString& name)> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    virtual Token observeScreenParameters(std::function<void()> handler) {
+        Q_UNUSED(handler);
+        return 0;
+    }
+    virtual void removeObserver(Token token) { Q_UNUSED(token); }
+};
+
+struct AppDelegateServices {
+    std::shared_ptr<ControllerFactory> m_controllers;
+    std::shared_ptr<RevealEngine> m_revealEngine;
+    // Whether a shelf drag is under way.
+    std::function<bool()> m_isShelfDragActive;
+    std::shared_ptr<DropShelfManager> m_dropShelfManager;
+    std::shared_ptr<SettingsWindow> m_settingsWindow;
+    std::shared_ptr<SettingsProfiles> m_settingsProfiles;
+    std::shared_ptr<StatusBar> m_statusBar;
+    std::shared_ptr<StatusMenu> m_statusMenu;
+    std::shared_ptr<CrashReportingSteps> m_crashReporting;
+    std::shared_ptr<GlobalShortcuts> m_globalShortcuts;
+    // None: no updater exists, and its steps only log.
+    std::shared_ptr<Updater> m_updater;
+    std::shared_ptr<SystemEvents> m_systemEvents;
+    // The file-manager extension's restart and stop.
+    std::function<void()> m_restartFinderSyncExtension;
+    std::function<void()> m_stopFinderSyncExtension;
+    // Where the Dock geometry monitor reads the Dock; none: the system's,
+    // made when the monitor is first needed.
+    std::shared_ptr<DockMonitorSources> m_dockMonitorSources;
+    input::RawInputSource* m_rawInput = nullptr; // none: the shared one
+    // Whether a modal window (an alert, a dialog) is up.
+    std::function<bool()> m_hasModalWindow;
+    // The program's name and version ("AppName" and "AppVersion" when
+    // unknown).
+    QString m_applicationName;
+    QString m_applicationVersion;
+
+    // Every seam doing nothing, the extension control of app/lifecycle, the
+    // program's name and version.
+    static AppDelegateServices defaults();
+};
+
+} // namespace kestrup

@@ -1,0 +1,86 @@
+#include "app/lifecycle/application_frame.h"
+
+#include "app/dock/dock_size_script_runner.h"
+#include "app/dock/dock_utilities.h"
+#include "app/dock/webloc_favicon_fetcher.h"
+#include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/tray_status_bar.h"
+#include "app/preferences/dock_position_provider.h"
+#include "app/preferences/platform_appearance_provider.h"
+#include "app/preferences/runtime_values.h"
+#include "app/preferences/setting_values.h"
+#include "app/preferences/settings_table.h"
+#include "app/settings/preferences_store.h"
+#include "app/settings/window_scan_full_screen_applications.h"
+#include "platform/appearance/appearance.h"
+#include "platform/application/application.h"
+#include "platform/defaults/defaults.h"
+
+#include <QApplication>
+
+namespace kestrup {
+
+namespace {
+
+std::optional<appearance::Appearance> appThemeOverride() {
+    const QString theme =
+        Defaults::standard().stringForKey(QString(settingkeys::AppTheme)).value_or(QStringLiteral("System"));
+    if (theme == QStringLiteral("Light"))
+        return appearance::Appearance::light;
+    if (theme == QStringLiteral("Dark"))
+        return appearance::Appearance::dark;
+    return std::nullopt;
+}
+
+// The services every later step reads, in the order they depend on each
+// other: where the Dock stands before the settings are loaded, the settings
+// before the appearance and the run-time values that read them.
+void installProgramServices(AppDelegate& delegate) {
+    installDockPositionProvider();
+    SettingsServices settings = SettingsServices::defaults();
+    settings.m_appDelegate = delegate.settingsActions();
+    PreferencesStore::installShared(std::move(settings));
+
+    installPlatformAppearanceProvider();
+    appearance::AppearanceCenter::shared().setApplicationOverride(appThemeOverride());
+
+    RuntimeValues::Sources sources;
+    sources.shelfChromeTintAlphaPercent = [] {
+        return settingValues().shelfChromeTintAlphaPercentPref.get();
+    };
+    sources.currentDockEdge = [] {
+        const DockPosition position = DockPositionProvider::instance().dockPosition();
+        return position == DockPosition::unknown ? DockPosition::bottom : position;
+    };
+    sources.enableKestrupHideMode = [] { return settingValues().enableKestrupHideModePref.get(); };
+    sources.defaults = &Defaults::standard();
+    RuntimeValues::shared().setSources(std::move(sources));
+
+    installWindowScanFullScreenApplications();
+    installWeblocFaviconFetcher();
+
+    // A Dock size read that worked proves the permission: the gate stops
+    // waiting for it.
+    const QPointer<AppDelegate> weakDelegate(&delegate);
+    KestrupDockSizeScriptRunner::shared().setAccessibilityTrustObserver([weakDelegate] {
+        if (weakDelegate)
+            weakDelegate->accessibilityRecovery().noteAccessibilityTrusted();
+    });
+}
+
+} // namespace
+
+void startApplicationFrame(Application& application) {
+    QObject::connect(&application, &Application::didFinishLaunching, &application, [&application] {
+        AppDelegateServices services = AppDelegateServices::defaults();
+        services.m_statusBar = std::make_shared<TrayStatusBar>();
+        services.m_hasModalWindow = [] { return QApplication::activeModalWidget() != nullptr; };
+        auto* delegate = new AppDelegate(std::move(services), &application);
+        installProgramServices(*delegate);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
+                         &AppDelegate::applicationWillTerminate);
+        delegate->applicationDidFinishLaunching();
+    });
+}
+
+} // namespace kestrup
