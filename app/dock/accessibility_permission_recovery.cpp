@@ -241,8 +241,11 @@ void AccessibilityPermissionRecovery::resumeAccessibilityRecovery(const QString&
 
 void AccessibilityPermissionRecovery::handleSystemProcessChanged() {
     m_policy.m_settlingUntil = std::max(m_policy.m_settlingUntil, dispatch::uptime() + kSettlingInterval);
+    m_policy.m_firstDenialAt.reset();
     m_permissionAlertsSuppressedUntil = dispatch::now() + permissionAlertWakeSuppressionInterval;
-    scheduleAccessibilityRecoveryCheck(QStringLiteral("system-process-changed"), kResumeCheckDelay);
+    // Only an alert that is waiting needs a second look.
+    if (m_pendingAccessibilityAlert)
+        scheduleAccessibilityRecoveryCheck(QStringLiteral("system-process-changed"), kResumeCheckDelay);
 }
 
 void AccessibilityPermissionRecovery::suppressPermissionAlertsAfterWake() {

@@ -266,6 +266,14 @@ TEST_F(AccessibilityRecovery, SystemProcessChangeSettlesAndHoldsAlertsBack) {
     EXPECT_EQ(m_presented.size(), 1);
 }
 
+TEST_F(AccessibilityRecovery, SystemProcessChangeWithoutAPendingAlertOnlySettles) {
+    m_gate->handleSystemProcessChanged();
+    m_gate->handleSystemProcessChanged();
+    EXPECT_FALSE(m_gate->isRecoveryCheckScheduled());
+    EXPECT_FALSE(m_gate->accessibilityRecoveryPolicy().m_firstDenialAt.has_value());
+    EXPECT_GE(m_gate->accessibilityRecoveryPolicy().m_settlingUntil, dispatch::uptime() + 29);
+}
+
 TEST_F(AccessibilityRecovery, TrustNotedFromAnotherThreadDropsThePendingAlertUnlessSuspended) {
     request();
     m_gate->handleWorkspaceWillSuspendPermissions(kWorkspaceWillSleepNotification);
