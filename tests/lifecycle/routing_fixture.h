@@ -7,6 +7,7 @@
 // the test drives, and the trace lines.
 
 #include "app/dock/dock_geometry_change_monitor.h"
+#include "app/foundation/debug_log_file.h"
 #include "app/foundation/helpers/screen_hint.h"
 #include "app/lifecycle/app_delegate.h"
 #include "app/preferences/setting_values.h"
@@ -41,6 +42,8 @@ protected:
         Dock::setSharedForTesting(m_dock.get());
         setDockOrientation(QStringLiteral("bottom"));
 
+        // A bottom Dock on screen A, in the Dock's top-left space.
+        m_dockSources->m_frame = QRectF(610, 1010, 700, 70);
         AppDelegateServices services = m_doubles.services();
         services.m_dockMonitorSources = m_dockSources;
         services.m_rawInput = &m_pointer;
@@ -52,12 +55,16 @@ protected:
     }
     void TearDown() override {
         m_delegate.reset();
+        // Debug mode writes the trace into the log file below this HOME:
+        // switch it off and let the writer finish before HOME goes.
+        m_trace.reset();
+        settingValues().debugModeKey.set(false);
+        flushDebugLogWriter();
         Dock::setSharedForTesting(nullptr);
         m_dock.reset();
         m_clients.uninstall();
         m_screens.uninstall();
         RememberedScreenHint::shared().clear();
-        m_trace.reset();
         resetSettingValuesForTesting();
         KestrupTest::TearDown();
     }
@@ -86,13 +93,13 @@ protected:
         processEvents();
     }
 
-    // The user drags the Dock's divider on the 1440 x 900 Dock of the fake
-    // sources and lets go; the monitor runs and records the activity now.
+    // The user drags the Dock's divider and lets go; the monitor runs and
+    // records the activity now.
     void resizeDockInteractively() {
         m_delegate->updateDockGeometryMonitoring();
-        const QPointF dividerEdge(720, 72);
+        const QPointF dividerEdge(960, 72);
         m_pointer.press(1, dividerEdge);
-        m_dockSources->m_frame = QRectF(370, 820, 700, 80);
+        m_dockSources->m_frame = QRectF(610, 1000, 700, 80);
         m_pointer.move(dividerEdge + QPointF(0, 10));
         processEvents();
         processEvents();
