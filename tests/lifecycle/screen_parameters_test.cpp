@@ -90,7 +90,7 @@ TEST_F(ScreenParametersTest, AnEmptyScreenListIsRetriedSixTimesThenGivenUp) {
             .size(),
         1);
     advance(5);
-    EXPECT_EQ(traces(QStringLiteral("inventory")).size(), 7);
+    EXPECT_EQ(traces(QStringLiteral("NSScreen inventory")).size(), 7);
     EXPECT_TRUE(calls(handleHiddenState).isEmpty());
     EXPECT_TRUE(m_delegate->m_pendingPhysicalScreenConfigurationChange);
 
