@@ -221,23 +221,6 @@ void AppDelegate::runCommandInBackground(const QString& path, const QStringList&
     dispatch::concurrent([path, arguments] { runCommand(path, arguments); });
 }
 
-DockGeometryChangeMonitor& AppDelegate::dockGeometryChangeMonitor() {
-    if (!m_dockGeometryChangeMonitor) {
-        m_dockMonitorSources = m_services.m_dockMonitorSources;
-        if (!m_dockMonitorSources)
-            m_dockMonitorSources =
-                std::make_shared<SystemDockMonitorSources>(Dock::shared(), PermissionProbe::shared());
-        // The monitor may report from another thread; the handler moves to
-        // the main thread itself.
-        AppDelegate* self = this;
-        m_dockGeometryChangeMonitor = std::make_unique<DockGeometryChangeMonitor>(
-            [self](const DockGeometryChange& change) { self->handleDockGeometryChange(change); },
-            *m_dockMonitorSources,
-            m_services.m_rawInput ? *m_services.m_rawInput : input::RawInputSource::shared());
-    }
-    return *m_dockGeometryChangeMonitor;
-}
-
 // --- crash and restart bookkeeping ---------------------------------------------------
 
 void AppDelegate::installCrashHandlers() {

@@ -218,6 +218,10 @@ public:
 private:
     class RecoveryHost;
 
+    // --- Dock geometry routing (app_delegate_dock_geometry.cpp) ------------------
+    // Whether the user is resizing either shelf with the mouse now.
+    bool isAnyShelfMouseResizing() const;
+
     AppDelegateServices m_services;
     std::unique_ptr<RecoveryHost> m_recoveryHost;
     // The two "PreferencesChanged" observers of the launch.
