@@ -213,7 +213,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (weakSelf)
             weakSelf->checkAdvancedLoggingReminder(0);
     });
-    const std::shared_ptr<SettingsProfiles> profiles = m_services.m_settingsProfiles;
+    const std::shared_ptr<SettingsProfileTriggers> profiles = m_services.m_settingsProfiles;
     dispatch::runSoon([profiles] { profiles->refreshSettingsBackups(); });
 }
 

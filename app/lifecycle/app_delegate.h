@@ -167,13 +167,13 @@ public:
 
     // --- windows and controllers ---------------------------------------------------
     std::shared_ptr<StatusItem> m_statusItem;
-    SettingsWindow* m_preferencesWindowController = nullptr; // set once brought into being
+    SettingsWindowOperations* m_preferencesWindowController = nullptr; // set once brought into being
     std::shared_ptr<FilesShelfController> m_filesWindowController;
     std::shared_ptr<ScreenshotsShelfController> m_screenshotsAndDownloadsWindowController;
     std::shared_ptr<WhatsNewWindowController> m_whatsNewWindowController;
 
     // --- updates -------------------------------------------------------------------------
-    Updater* m_updaterController = nullptr; // set when the updater was started
+    UpdaterOperations* m_updaterController = nullptr; // set when the updater was started
 
     // --- debounce and settle work items ------------------------------------------
     dispatch::WorkItem m_debounceWorkItem;
@@ -198,10 +198,10 @@ public:
 
     // --- observers and monitors ----------------------------------------------------
     std::optional<quint64> m_mouseMonitor;
-    std::optional<SystemEvents::Token> m_dockObserver; // the screen-parameter observer
+    std::optional<WorkspaceEvents::Token> m_dockObserver; // the screen-parameter observer
     std::optional<quint64> m_globalKeyMonitor;
     std::optional<quint64> m_localKeyMonitor;
-    std::optional<SystemEvents::Token> m_spaceChangeObserver;
+    std::optional<WorkspaceEvents::Token> m_spaceChangeObserver;
 
     // --- cached Dock state ---------------------------------------------------------------
     bool m_cachedSystemDockAutoHideEnabled = false;

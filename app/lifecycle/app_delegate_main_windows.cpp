@@ -118,7 +118,7 @@ void AppDelegate::createMainWindows(const QString& caller) {
 }
 
 void AppDelegate::revealMainWindowsAfterCreation() {
-    RevealEngine& reveal = *m_services.m_revealEngine;
+    RevealEngineOperations& reveal = *m_services.m_revealEngine;
     reveal.refreshCachedDockAutoHideState();
     reveal.checkFullScreenApps(QStringLiteral("openMainWindows"));
     logMessage(QStringLiteral("isDockHidden: ") + boolText(reveal.isDockHidden()) +
@@ -185,7 +185,7 @@ void AppDelegate::revealMainWindowsAfterCreation() {
     Defaults& defaults = Defaults::standard();
     if (defaults.boolObject(QStringLiteral("openSettingsAfterRestart")) == true) {
         defaults.set(QStringLiteral("openSettingsAfterRestart"), false);
-        const std::shared_ptr<SettingsWindow> window = m_services.m_settingsWindow;
+        const std::shared_ptr<SettingsWindowOperations> window = m_services.m_settingsWindow;
         dispatch::runAfter(kSettingsReopenDelay, [window] { window->showPreferencesWindow(0); });
     }
     showWhatsNewIfNeeded();

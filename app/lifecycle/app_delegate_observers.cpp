@@ -26,7 +26,7 @@ void AppDelegate::addRequiredObservers() {
     logMessage(QStringLiteral("Adding required observers for the app..."));
     updateDockGeometryMonitoring();
 
-    SystemEvents& events = *m_services.m_systemEvents;
+    WorkspaceEvents& events = *m_services.m_systemEvents;
     const QPointer<AppDelegate> weakSelf(this);
     m_spaceChangeObserver = events.observeSpaceChanges([weakSelf] {
         if (weakSelf)

@@ -92,7 +92,7 @@ void AppDelegate::handleScreenParametersChange(int retry) {
 
     const bool physicalChange = m_pendingPhysicalScreenConfigurationChange;
     m_pendingPhysicalScreenConfigurationChange = false;
-    RevealEngine& reveal = *m_services.m_revealEngine;
+    RevealEngineOperations& reveal = *m_services.m_revealEngine;
     if (physicalChange) {
         recordScreenParametersBreadcrumb(QStringLiteral("settings-profile-begin"), std::nullopt);
         evaluateSettingsProfileScreenTriggers();
@@ -147,7 +147,7 @@ int AppDelegate::evaluateSettingsProfileScreenTriggers() {
              (countIncreased ? QStringLiteral("true") : QStringLiteral("false")) +
              QStringLiteral(" countDecreased:") +
              (countDecreased ? QStringLiteral("true") : QStringLiteral("false")));
-        SettingsProfiles& profiles = *m_services.m_settingsProfiles;
+        SettingsProfileTriggers& profiles = *m_services.m_settingsProfiles;
         if (countIncreased || !connected.isEmpty()) {
             const QSet<QString>& names = connected.isEmpty() ? currentNames : connected;
             QStringList list(names.begin(), names.end());

@@ -181,9 +181,9 @@ struct AutoHideState {
 
 // The engine that shows and hides the shelves with the Dock, the pointer and
 // full-screen applications.
-class RevealEngine {
+class RevealEngineOperations {
 public:
-    virtual ~RevealEngine() = default;
+    virtual ~RevealEngineOperations() = default;
     virtual void refreshCachedDockAutoHideState() {}
     virtual void checkFullScreenApps(const QString& caller) { Q_UNUSED(caller); }
     virtual bool shouldKeepShelvesHidden(bool log) {
@@ -247,17 +247,17 @@ public:
 };
 
 // The drop shelves.
-class DropShelfManager {
+class DropShelfManagerOperations {
 public:
-    virtual ~DropShelfManager() = default;
+    virtual ~DropShelfManagerOperations() = default;
     virtual void start() {}
     virtual void toggleExpandCollapseAll() {}
 };
 
 // The settings window.
-class SettingsWindow {
+class SettingsWindowOperations {
 public:
-    virtual ~SettingsWindow() = default;
+    virtual ~SettingsWindowOperations() = default;
     // Brings the stored system-application names up to date.
     virtual void syncSystemAppNames() {}
     // Opens the window on section `tab` (0 is the first).
@@ -265,9 +265,9 @@ public:
 };
 
 // The triggers of the settings profiles and their backups.
-class SettingsProfiles {
+class SettingsProfileTriggers {
 public:
-    virtual ~SettingsProfiles() = default;
+    virtual ~SettingsProfileTriggers() = default;
     virtual void screenConnected(const QStringList& names) { Q_UNUSED(names); }
     virtual void screenDisconnected() {}
     virtual void refreshSettingsBackups() {}
@@ -293,9 +293,9 @@ public:
 };
 
 // The status menu and the requests from outside.
-class StatusMenu {
+class StatusMenuOperations {
 public:
-    virtual ~StatusMenu() = default;
+    virtual ~StatusMenuOperations() = default;
     // Creates the empty main menu of an item with a button.
     virtual void createMainMenu(StatusItem& item) { Q_UNUSED(item); }
     // Builds the status menu and attaches it to `item`.
@@ -333,9 +333,9 @@ public:
 };
 
 // The update framework.
-class Updater {
+class UpdaterOperations {
 public:
-    virtual ~Updater() = default;
+    virtual ~UpdaterOperations() = default;
     virtual void setAutomaticallyChecksForUpdates(bool enabled) { Q_UNUSED(enabled); }
     virtual bool automaticallyChecksForUpdates() const { return false; }
     virtual void checkForUpdatesInBackground() {}
@@ -343,9 +343,9 @@ public:
 
 // What happens in the session around the program. Each registration answers
 // a token that `removeObserver` takes.
-class SystemEvents {
+class WorkspaceEvents {
 public:
-    virtual ~SystemEvents() = default;
+    virtual ~WorkspaceEvents() = default;
     using Token = quint64;
     virtual Token observeSpaceChanges(std::function<void()> handler) {
         Q_UNUSED(handler);
@@ -379,19 +379,19 @@ public:
 
 struct AppDelegateServices {
     std::shared_ptr<ControllerFactory> m_controllers;
-    std::shared_ptr<RevealEngine> m_revealEngine;
+    std::shared_ptr<RevealEngineOperations> m_revealEngine;
     // Whether a shelf drag is under way.
     std::function<bool()> m_isShelfDragActive;
-    std::shared_ptr<DropShelfManager> m_dropShelfManager;
-    std::shared_ptr<SettingsWindow> m_settingsWindow;
-    std::shared_ptr<SettingsProfiles> m_settingsProfiles;
+    std::shared_ptr<DropShelfManagerOperations> m_dropShelfManager;
+    std::shared_ptr<SettingsWindowOperations> m_settingsWindow;
+    std::shared_ptr<SettingsProfileTriggers> m_settingsProfiles;
     std::shared_ptr<StatusBar> m_statusBar;
-    std::shared_ptr<StatusMenu> m_statusMenu;
+    std::shared_ptr<StatusMenuOperations> m_statusMenu;
     std::shared_ptr<CrashReportingSteps> m_crashReporting;
     std::shared_ptr<GlobalShortcuts> m_globalShortcuts;
     // None: no updater exists, and its steps only log.
-    std::shared_ptr<Updater> m_updater;
-    std::shared_ptr<SystemEvents> m_systemEvents;
+    std::shared_ptr<UpdaterOperations> m_updater;
+    std::shared_ptr<WorkspaceEvents> m_systemEvents;
     // The file-manager extension's restart and stop.
     std::function<void()> m_restartFinderSyncExtension;
     std::function<void()> m_stopFinderSyncExtension;

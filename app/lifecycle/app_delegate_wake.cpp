@@ -45,7 +45,7 @@ void AppDelegate::scheduleShelfWakeInteractionRecovery(const QString& reason) {
 }
 
 void AppDelegate::recoverMonitoringAfterWake(const QString& reason) {
-    RevealEngine& reveal = *m_services.m_revealEngine;
+    RevealEngineOperations& reveal = *m_services.m_revealEngine;
     if (!reveal.shouldKeepShelvesHidden(true)) {
         reveal.disableHideModeMotionMonitoring();
         return;
@@ -60,7 +60,7 @@ void AppDelegate::recoverMonitoringAfterWake(const QString& reason) {
     dispatch::runAfter(kWakeSettlePassDelay, [weak, reason] {
         if (!weak)
             return;
-        RevealEngine& engine = *weak->m_services.m_revealEngine;
+        RevealEngineOperations& engine = *weak->m_services.m_revealEngine;
         if (!engine.shouldKeepShelvesHidden(true))
             return;
         const bool reverseNow = engine.isReverseHideVisibleModeActive(false);

@@ -4,6 +4,7 @@
 #include "app/dock/dock_utilities.h"
 #include "app/dock/webloc_favicon_fetcher.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/program_services.h"
 #include "app/lifecycle/tray_status_bar.h"
 #include "app/preferences/dock_position_provider.h"
 #include "app/preferences/platform_appearance_provider.h"
@@ -11,6 +12,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
+#include "app/settings/preferences_window_controller.h"
 #include "app/settings/window_scan_full_screen_applications.h"
 #include "platform/appearance/appearance.h"
 #include "platform/application/application.h"
@@ -39,6 +41,7 @@ void installProgramServices(AppDelegate& delegate) {
     installDockPositionProvider();
     SettingsServices settings = SettingsServices::defaults();
     settings.m_appDelegate = delegate.settingsActions();
+    settings.m_restartApp = std::make_shared<PreferencesWindowRestarter>();
     PreferencesStore::installShared(std::move(settings));
 
     installPlatformAppearanceProvider();
@@ -73,6 +76,7 @@ void installProgramServices(AppDelegate& delegate) {
 void startApplicationFrame(Application& application) {
     QObject::connect(&application, &Application::didFinishLaunching, &application, [&application] {
         AppDelegateServices services = AppDelegateServices::defaults();
+        installProgramServices(services);
         services.m_statusBar = std::make_shared<TrayStatusBar>();
         services.m_hasModalWindow = [] { return QApplication::activeModalWidget() != nullptr; };
         auto* delegate = new AppDelegate(std::move(services), &application);

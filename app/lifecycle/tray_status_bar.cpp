@@ -17,9 +17,10 @@ public:
     bool hasButton() const override { return true; }
     void setButtonImage(const QString& name) override {
         // The bundled symbol when there is one, else the program's icon.
-        const QIcon icon = symbols::hasSymbol(name)
-                               ? symbols::symbolIcon(name, QApplication::palette().color(QPalette::WindowText))
-                               : QApplication::windowIcon();
+        const QIcon icon =
+            symbols::hasSymbol(name)
+                ? symbols::symbolIcon(name, QApplication::palette().color(QPalette::WindowText))
+                : QApplication::windowIcon();
         m_icon.setIcon(icon);
         m_icon.show();
     }

@@ -1,3 +1,5 @@
+#include "app/preferences/settings_table.h"
+#include "platform/defaults/defaults.h"
 #include "tests/lifecycle/routing_fixture.h"
 
 #include <gtest/gtest.h>
@@ -287,13 +289,13 @@ TEST_F(DockHandoffTest, GlassIsRefreshedOnlyWithADockGlassVariant) {
          {}},
     };
     for (const auto& c : cases) {
-        settingValues().ShelfLiquidGlassEnabled.set(c.glassOn);
-        settingValues().ShelfLiquidGlassLightVariant.set(c.lightVariant);
-        settingValues().ShelfLiquidGlassDarkVariant.set(c.darkVariant);
+        Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassEnabled), c.glassOn);
+        Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassLightVariant), c.lightVariant);
+        Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassDarkVariant), c.darkVariant);
         clearCalls();
         m_trace->clear();
         EXPECT_EQ(m_delegate->scheduleLiquidGlassScreenRefresh(QStringLiteral("src")), c.scheduled) << c.name;
-        settingValues().ShelfLiquidGlassEnabled.set(c.glassOnWhenDue);
+        Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassEnabled), c.glassOnWhenDue);
         advance(0.17);
         EXPECT_EQ(calls(), QStringList{}) << c.name;
         advance(1);
@@ -301,7 +303,7 @@ TEST_F(DockHandoffTest, GlassIsRefreshedOnlyWithADockGlassVariant) {
     }
 
     // A new series replaces the pending one.
-    settingValues().ShelfLiquidGlassEnabled.set(true);
+    Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassEnabled), true);
     m_trace->clear();
     m_delegate->scheduleLiquidGlassScreenRefresh(QStringLiteral("first"));
     advance(0.1);

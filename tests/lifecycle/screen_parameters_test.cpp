@@ -1,4 +1,6 @@
 #include "app/dock/screen_configuration.h"
+#include "app/preferences/settings_table.h"
+#include "platform/defaults/defaults.h"
 #include "tests/lifecycle/routing_fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ protected:
     void SetUp() override {
         RoutingFixture::SetUp();
         // As the observers' registration leaves it: screen A seen and known.
-        settingValues().ShelfLiquidGlassEnabled.set(true);
+        Defaults::standard().set(QString(settingkeys::ShelfLiquidGlassEnabled), true);
         settingValues().kestrupPositionModePref.set(QStringLiteral("Manual"));
         m_delegate->m_lastPhysicalScreenConfiguration = currentPhysicalScreenConfiguration();
         m_delegate->m_settingsProfileKnownScreenNames = {QStringLiteral("A")};

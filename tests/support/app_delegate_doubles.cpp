@@ -390,33 +390,33 @@ void RecordingUpdater::checkForUpdatesInBackground() {
     m_log->append(QStringLiteral("updater.checkForUpdatesInBackground"));
 }
 
-SystemEvents::Token FakeSystemEvents::next(const QString& what) {
+WorkspaceEvents::Token FakeSystemEvents::next(const QString& what) {
     m_log->append(QStringLiteral("events.observe:") + what);
     return m_nextToken++;
 }
-SystemEvents::Token FakeSystemEvents::observeSpaceChanges(std::function<void()> handler) {
+WorkspaceEvents::Token FakeSystemEvents::observeSpaceChanges(std::function<void()> handler) {
     m_spaceChanges.append(std::move(handler));
     return next(QStringLiteral("spaceChanges"));
 }
-SystemEvents::Token
+WorkspaceEvents::Token
 FakeSystemEvents::observeApplicationLaunches(std::function<void(const QString&)> handler) {
     m_launches.append(std::move(handler));
     return next(QStringLiteral("launches"));
 }
-SystemEvents::Token
+WorkspaceEvents::Token
 FakeSystemEvents::observeApplicationTerminations(std::function<void(const QString&)> handler) {
     m_terminations.append(std::move(handler));
     return next(QStringLiteral("terminations"));
 }
-SystemEvents::Token FakeSystemEvents::observeWakes(std::function<void(const QString&)> handler) {
+WorkspaceEvents::Token FakeSystemEvents::observeWakes(std::function<void(const QString&)> handler) {
     m_wakes.append(std::move(handler));
     return next(QStringLiteral("wakes"));
 }
-SystemEvents::Token FakeSystemEvents::observeSuspensions(std::function<void(const QString&)> handler) {
+WorkspaceEvents::Token FakeSystemEvents::observeSuspensions(std::function<void(const QString&)> handler) {
     m_suspensions.append(std::move(handler));
     return next(QStringLiteral("suspensions"));
 }
-SystemEvents::Token FakeSystemEvents::observeScreenParameters(std::function<void()> handler) {
+WorkspaceEvents::Token FakeSystemEvents::observeScreenParameters(std::function<void()> handler) {
     m_screenParameters.append(std::move(handler));
     return next(QStringLiteral("screenParameters"));
 }

@@ -132,7 +132,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingRevealEngine : public RevealEngine {
+class RecordingRevealEngine : public RevealEngineOperations {
 public:
     explicit RecordingRevealEngine(DelegateCallLog log) : m_log(std::move(log)) {}
     bool m_keepHidden = false;
@@ -174,7 +174,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingDropShelfManager : public DropShelfManager {
+class RecordingDropShelfManager : public DropShelfManagerOperations {
 public:
     explicit RecordingDropShelfManager(DelegateCallLog log) : m_log(std::move(log)) {}
     void start() override;
@@ -184,7 +184,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingSettingsWindow : public SettingsWindow {
+class RecordingSettingsWindow : public SettingsWindowOperations {
 public:
     explicit RecordingSettingsWindow(DelegateCallLog log) : m_log(std::move(log)) {}
     void syncSystemAppNames() override;
@@ -194,7 +194,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingSettingsProfiles : public SettingsProfiles {
+class RecordingSettingsProfiles : public SettingsProfileTriggers {
 public:
     explicit RecordingSettingsProfiles(DelegateCallLog log) : m_log(std::move(log)) {}
     void screenConnected(const QStringList& names) override;
@@ -234,7 +234,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingStatusMenu : public StatusMenu {
+class RecordingStatusMenu : public StatusMenuOperations {
 public:
     explicit RecordingStatusMenu(DelegateCallLog log) : m_log(std::move(log)) {}
     void createMainMenu(StatusItem& item) override;
@@ -274,7 +274,7 @@ private:
     DelegateCallLog m_log;
 };
 
-class RecordingUpdater : public Updater {
+class RecordingUpdater : public UpdaterOperations {
 public:
     explicit RecordingUpdater(DelegateCallLog log) : m_log(std::move(log)) {}
     bool m_automatic = false;
@@ -287,7 +287,7 @@ private:
 };
 
 // Keeps the handlers so a test can send the events.
-class FakeSystemEvents : public SystemEvents {
+class FakeSystemEvents : public WorkspaceEvents {
 public:
     explicit FakeSystemEvents(DelegateCallLog log) : m_log(std::move(log)) {}
     QList<std::function<void()>> m_spaceChanges;
