@@ -4,7 +4,7 @@
 #include "app/preferences/setting_values.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/syslog/system_log.h"
-#include "tests/dock/fake_dock_monitor_sources.h"
+#include "tests/support/fake_dock_monitor_sources.h"
 #include "tests/support/fake_raw_input_source.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
