@@ -329,15 +329,7 @@ void PreferencesStore::setCustomNotesExtensionDraft(const QString& draft) {
 }
 
 void PreferencesStore::setNotesAppPath(const std::optional<QUrl>& location) {
-    SettingValue<QString>& value = settingValues().kestrupNotesAppPathPref;
-    const QString path = location ? location->toLocalFile().trimmed() : QString();
-    setPublishedValue(shownProperty(value), path);
-    value.set(path);
-    if (path.isEmpty())
-        Defaults::standard().remove(value.key());
-    else
-        value.writeTo(Defaults::standard());
-    postPreferencesChanged();
+    storeApplicationPath(*this, settingValues().kestrupNotesAppPathPref, location);
 }
 
 void PreferencesStore::chooseNotesApp() {

@@ -143,15 +143,7 @@ void PreferencesStore::setScreenshotsShelfMediaProviderPreference(const QString&
 }
 
 void PreferencesStore::setScreenshotsShelfCustomMediaAppPath(const std::optional<QUrl>& location) {
-    SettingValue<QString>& value = settingValues().screenshotsShelfCustomMediaAppPathPref;
-    const QString path = location ? location->toLocalFile().trimmed() : QString();
-    setPublishedValue(shownProperty(value), path);
-    value.set(path);
-    if (path.isEmpty())
-        Defaults::standard().remove(value.key());
-    else
-        value.writeTo(Defaults::standard());
-    postPreferencesChanged();
+    storeApplicationPath(*this, settingValues().screenshotsShelfCustomMediaAppPathPref, location);
 }
 
 void PreferencesStore::chooseScreenshotsShelfCustomMediaApp() {

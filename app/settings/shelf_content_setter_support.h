@@ -77,6 +77,20 @@ inline void storeListText(PreferencesStore& store, SettingValue<QStringList>& va
     store.postPreferencesChanged();
 }
 
+// An application's path: shown and kept as given; none (or an empty path)
+// removes the key. Announces.
+inline void storeApplicationPath(PreferencesStore& store, SettingValue<QString>& value,
+                                 const std::optional<QUrl>& location) {
+    const QString path = location ? location->toLocalFile().trimmed() : QString();
+    store.setPublishedValue(shownProperty(value), path);
+    value.set(path);
+    if (path.isEmpty())
+        Defaults::standard().remove(value.key());
+    else
+        value.writeTo(Defaults::standard());
+    store.postPreferencesChanged();
+}
+
 // Asks for one application (a desktop entry), starting in the system's
 // folder of them; none when the user cancels.
 inline std::optional<QUrl> chooseApplication(const QString& message) {
