@@ -8,6 +8,9 @@
 #include "platform/notifications/notification_center.h"
 #include "tests/lifecycle/app_delegate_fixture.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 namespace kestrup::test {
 namespace {
 
@@ -315,6 +318,28 @@ TEST_F(ObserversTest, BreadcrumbOfAnInterruptedPassIsReportedOnceAtTheNextLaunch
     EXPECT_FALSE(defaults()
                      .object(QString::fromLatin1(AppDelegate::screenParametersCrashBreadcrumbTimestampKey))
                      .isValid());
+}
+
+TEST_F(ObserversTest, BreadcrumbOfAProcessThatDiedAtOnceIsReportedAtTheNextLaunch) {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(KESTRUP_BREADCRUMB_PROBE_PATH), QStringList());
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_EQ(probe.exitCode(), 7) << probe.readAllStandardError().toStdString();
+
+    // The next launch reads the settings file the dead process left.
+    Defaults::resetForTesting();
+    AppDelegate next(m_doubles.services());
+    next.checkScreenParametersCrashBreadcrumb();
+    EXPECT_EQ(countLogLines(QStringLiteral("Previous Kestrup session ended with screen-parameter handling in "
+                                           "progress.")),
+              1);
+    EXPECT_EQ(
+        countLogLines(QStringLiteral("breadcrumb:SCREEN_PARAMETERS_DEBUG | event:settings-profile-begin | "
+                                     "retry:0")),
+        1);
 }
 
 TEST_F(ObserversTest, BreadcrumbWithoutTimeIsReportedAsUnknownAndQuitDuringAPassLogsIt) {
