@@ -26,64 +26,70 @@ QString kindName(ShelfKind kind) {
 
 // --- shelves -------------------------------------------------------------------------------
 
-void RecordingFilesShelf::record(const QString& call) {
-    m_log->append(QStringLiteral("files.") + call);
+template <typename Controller> void RecordingShelf<Controller>::record(const QString& call) {
+    m_log->append(m_prefix + QLatin1Char('.') + call);
 }
-void RecordingFilesShelf::applyTheme() {
+template <typename Controller> void RecordingShelf<Controller>::applyTheme() {
     record(QStringLiteral("applyTheme"));
 }
-void RecordingFilesShelf::resetInactivityTimer() {
+template <typename Controller> void RecordingShelf<Controller>::resetInactivityTimer() {
     record(QStringLiteral("resetInactivityTimer"));
 }
-void RecordingFilesShelf::reapplySavedTheme(const QString& name) {
+template <typename Controller> void RecordingShelf<Controller>::reapplySavedTheme(const QString& name) {
     record(QStringLiteral("reapplySavedTheme:") + name);
 }
-void RecordingFilesShelf::reapplySavedThemeQuietly(const QString& name) {
+template <typename Controller>
+void RecordingShelf<Controller>::reapplySavedThemeQuietly(const QString& name) {
     record(QStringLiteral("reapplySavedThemeQuietly:") + name);
 }
-void RecordingFilesShelf::applyThemeWithoutChecks() {
+template <typename Controller> void RecordingShelf<Controller>::applyThemeWithoutChecks() {
     record(QStringLiteral("applyThemeWithoutChecks"));
 }
-void RecordingFilesShelf::handleDockPositionChange() {
+template <typename Controller> void RecordingShelf<Controller>::handleDockPositionChange() {
     record(QStringLiteral("handleDockPositionChange"));
 }
-void RecordingFilesShelf::repairWakeInteraction(const QString& reason) {
+template <typename Controller> void RecordingShelf<Controller>::repairWakeInteraction(const QString& reason) {
     record(QStringLiteral("repairWakeInteraction:") + reason);
 }
-void RecordingFilesShelf::positionWindowNextToDock(const std::optional<Screen>& screen,
-                                                   const QString& caller) {
+template <typename Controller>
+void RecordingShelf<Controller>::positionWindowNextToDock(const std::optional<Screen>& screen,
+                                                          const QString& caller) {
     record(QStringLiteral("positionWindowNextToDock:") + screenName(screen) + QLatin1Char(':') + caller);
 }
-void RecordingFilesShelf::resetPerScreenCaches() {
+template <typename Controller> void RecordingShelf<Controller>::resetPerScreenCaches() {
     record(QStringLiteral("resetPerScreenCaches"));
 }
-void RecordingFilesShelf::forceDockLiquidGlassRefresh() {
+template <typename Controller> void RecordingShelf<Controller>::forceDockLiquidGlassRefresh() {
     record(QStringLiteral("forceDockLiquidGlassRefresh"));
 }
-void RecordingFilesShelf::applyExpandedWindow() {
+template <typename Controller> void RecordingShelf<Controller>::applyExpandedWindow() {
     record(QStringLiteral("applyExpandedWindow"));
 }
-void RecordingFilesShelf::prepareWindowOffScreen() {
+template <typename Controller> void RecordingShelf<Controller>::prepareWindowOffScreen() {
     record(QStringLiteral("prepareWindowOffScreen"));
 }
-void RecordingFilesShelf::showWindow() {
+template <typename Controller> void RecordingShelf<Controller>::showWindow() {
     m_window.m_visible = true;
     record(QStringLiteral("showWindow"));
 }
-void RecordingFilesShelf::orderFront() {
+template <typename Controller> void RecordingShelf<Controller>::orderFront() {
     record(QStringLiteral("orderFront"));
 }
-void RecordingFilesShelf::hideWindow() {
+template <typename Controller> void RecordingShelf<Controller>::hideWindow() {
     m_window.m_visible = false;
     record(QStringLiteral("hideWindow"));
 }
-void RecordingFilesShelf::setWindowFrame(const QRectF& frame) {
+template <typename Controller> void RecordingShelf<Controller>::setWindowFrame(const QRectF& frame) {
     m_window.m_frame = frame;
     record(QStringLiteral("setWindowFrame"));
 }
-void RecordingFilesShelf::dropPendingAutoHideLayout() {
+template <typename Controller> void RecordingShelf<Controller>::dropPendingAutoHideLayout() {
     record(QStringLiteral("dropPendingAutoHideLayout"));
 }
+
+template class RecordingShelf<FilesShelfController>;
+template class RecordingShelf<ScreenshotsShelfController>;
+
 void RecordingFilesShelf::adjustWindowForDockSize(bool ignoreEverything, bool onlyOnce, bool relayout,
                                                   std::optional<double> overrideWidth,
                                                   std::optional<double> overrideHeight, bool sizeUnknown,
@@ -98,64 +104,6 @@ void RecordingFilesShelf::resetKestrupSizeWithOverrideEverthing(bool first, bool
                .arg(flag(first), flag(second), flag(third), flag(overrideEverything)));
 }
 
-void RecordingScreenshotsShelf::record(const QString& call) {
-    m_log->append(QStringLiteral("screenshots.") + call);
-}
-void RecordingScreenshotsShelf::applyTheme() {
-    record(QStringLiteral("applyTheme"));
-}
-void RecordingScreenshotsShelf::resetInactivityTimer() {
-    record(QStringLiteral("resetInactivityTimer"));
-}
-void RecordingScreenshotsShelf::reapplySavedTheme(const QString& name) {
-    record(QStringLiteral("reapplySavedTheme:") + name);
-}
-void RecordingScreenshotsShelf::reapplySavedThemeQuietly(const QString& name) {
-    record(QStringLiteral("reapplySavedThemeQuietly:") + name);
-}
-void RecordingScreenshotsShelf::applyThemeWithoutChecks() {
-    record(QStringLiteral("applyThemeWithoutChecks"));
-}
-void RecordingScreenshotsShelf::handleDockPositionChange() {
-    record(QStringLiteral("handleDockPositionChange"));
-}
-void RecordingScreenshotsShelf::repairWakeInteraction(const QString& reason) {
-    record(QStringLiteral("repairWakeInteraction:") + reason);
-}
-void RecordingScreenshotsShelf::positionWindowNextToDock(const std::optional<Screen>& screen,
-                                                         const QString& caller) {
-    record(QStringLiteral("positionWindowNextToDock:") + screenName(screen) + QLatin1Char(':') + caller);
-}
-void RecordingScreenshotsShelf::resetPerScreenCaches() {
-    record(QStringLiteral("resetPerScreenCaches"));
-}
-void RecordingScreenshotsShelf::forceDockLiquidGlassRefresh() {
-    record(QStringLiteral("forceDockLiquidGlassRefresh"));
-}
-void RecordingScreenshotsShelf::applyExpandedWindow() {
-    record(QStringLiteral("applyExpandedWindow"));
-}
-void RecordingScreenshotsShelf::prepareWindowOffScreen() {
-    record(QStringLiteral("prepareWindowOffScreen"));
-}
-void RecordingScreenshotsShelf::showWindow() {
-    m_window.m_visible = true;
-    record(QStringLiteral("showWindow"));
-}
-void RecordingScreenshotsShelf::orderFront() {
-    record(QStringLiteral("orderFront"));
-}
-void RecordingScreenshotsShelf::hideWindow() {
-    m_window.m_visible = false;
-    record(QStringLiteral("hideWindow"));
-}
-void RecordingScreenshotsShelf::setWindowFrame(const QRectF& frame) {
-    m_window.m_frame = frame;
-    record(QStringLiteral("setWindowFrame"));
-}
-void RecordingScreenshotsShelf::dropPendingAutoHideLayout() {
-    record(QStringLiteral("dropPendingAutoHideLayout"));
-}
 void RecordingScreenshotsShelf::adjustWindowForDockSize(bool ignoreEverything, bool relayout,
                                                         std::optional<double> overrideWidth,
                                                         std::optional<double> overrideHeight,

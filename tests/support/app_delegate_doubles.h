@@ -18,13 +18,15 @@ namespace kestrup::test {
 
 using DelegateCallLog = std::shared_ptr<QStringList>;
 
-class RecordingFilesShelf : public FilesShelfController {
+// What both recording shelves share: every call is logged as the shelf's
+// prefix, ".", the call and its arguments; the window's state is a field.
+template <typename Controller> class RecordingShelf : public Controller {
 public:
-    explicit RecordingFilesShelf(DelegateCallLog log) : m_log(std::move(log)) {}
+    RecordingShelf(DelegateCallLog log, QString prefix)
+        : m_log(std::move(log)), m_prefix(std::move(prefix)) {}
     ShelfWindowFacts m_window{true, false, std::nullopt, {}};
     bool m_themePreference = false;
     bool m_mouseResizing = false;
-    std::optional<Screen> m_targetScreen;
     std::optional<QRectF> m_positionRect;
 
     void applyTheme() override;
@@ -48,48 +50,35 @@ public:
     void setWindowFrame(const QRectF& frame) override;
     void dropPendingAutoHideLayout() override;
     std::optional<QRectF> shelfPositionRect() const override { return m_positionRect; }
+
+protected:
+    void record(const QString& call);
+
+private:
+    DelegateCallLog m_log;
+    QString m_prefix;
+};
+
+class RecordingFilesShelf : public RecordingShelf<FilesShelfController> {
+public:
+    explicit RecordingFilesShelf(DelegateCallLog log)
+        : RecordingShelf(std::move(log), QStringLiteral("files")) {}
+    std::optional<Screen> m_targetScreen;
+
     void adjustWindowForDockSize(bool ignoreEverything, bool onlyOnce, bool relayout,
                                  std::optional<double> overrideWidth, std::optional<double> overrideHeight,
                                  bool sizeUnknown, bool notInteractive) override;
     void resetKestrupSizeWithOverrideEverthing(bool first, bool second, bool third,
                                                bool overrideEverything) override;
     std::optional<Screen> targetScreenForShelf() const override { return m_targetScreen; }
-
-private:
-    void record(const QString& call);
-    DelegateCallLog m_log;
 };
 
-class RecordingScreenshotsShelf : public ScreenshotsShelfController {
+class RecordingScreenshotsShelf : public RecordingShelf<ScreenshotsShelfController> {
 public:
-    explicit RecordingScreenshotsShelf(DelegateCallLog log) : m_log(std::move(log)) {}
-    ShelfWindowFacts m_window{true, false, std::nullopt, {}};
-    bool m_themePreference = false;
-    bool m_mouseResizing = false;
+    explicit RecordingScreenshotsShelf(DelegateCallLog log)
+        : RecordingShelf(std::move(log), QStringLiteral("screenshots")) {}
     std::optional<Screen> m_screenWithDock;
-    std::optional<QRectF> m_positionRect;
 
-    void applyTheme() override;
-    void resetInactivityTimer() override;
-    void reapplySavedTheme(const QString& name) override;
-    void reapplySavedThemeQuietly(const QString& name) override;
-    void applyThemeWithoutChecks() override;
-    bool currentThemePreference() const override { return m_themePreference; }
-    void handleDockPositionChange() override;
-    void repairWakeInteraction(const QString& reason) override;
-    void positionWindowNextToDock(const std::optional<Screen>& screen, const QString& caller) override;
-    void resetPerScreenCaches() override;
-    void forceDockLiquidGlassRefresh() override;
-    void applyExpandedWindow() override;
-    bool isShelfMouseResizing() const override { return m_mouseResizing; }
-    ShelfWindowFacts window() const override { return m_window; }
-    void prepareWindowOffScreen() override;
-    void showWindow() override;
-    void orderFront() override;
-    void hideWindow() override;
-    void setWindowFrame(const QRectF& frame) override;
-    void dropPendingAutoHideLayout() override;
-    std::optional<QRectF> shelfPositionRect() const override { return m_positionRect; }
     void adjustWindowForDockSize(bool ignoreEverything, bool relayout, std::optional<double> overrideWidth,
                                  std::optional<double> overrideHeight, bool sizeUnknown,
                                  bool notInteractive) override;
@@ -97,10 +86,6 @@ public:
     void applyTemporaryTheme(const QString& name, bool flag) override;
     void restoreElementsFromPeekMode() override;
     std::optional<Screen> getScreenWithDock() const override { return m_screenWithDock; }
-
-private:
-    void record(const QString& call);
-    DelegateCallLog m_log;
 };
 
 class RecordingWhatsNew : public WhatsNewWindowController {
