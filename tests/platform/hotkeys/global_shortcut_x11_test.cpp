@@ -14,7 +14,9 @@
 
 #include <cstdlib>
 
+#include "platform/x11/xcb_support.h"
 #include <X11/keysym.h>
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -26,14 +28,11 @@ namespace {
 class Typist {
 public:
     Typist() {
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(m_connection))
+        const std::optional<xcb::OwnConnection> own = xcb::openOwnConnection();
+        if (!own)
             return;
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&it);
-        m_root = it.data->root;
+        m_connection = own->connection;
+        m_root = own->root;
         const xcb_setup_t* setup = xcb_get_setup(m_connection);
         m_minKeyCode = setup->min_keycode;
         xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
