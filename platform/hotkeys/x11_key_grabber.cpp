@@ -1,5 +1,6 @@
 #include "platform/hotkeys/x11_key_grabber.h"
 
+#include "platform/dispatch/dispatch.h"
 #include "platform/x11/xcb_support.h"
 
 #include <QHash>
@@ -8,6 +9,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <X11/keysym.h>
@@ -38,6 +41,7 @@ public:
     }
 
     ~SystemX11KeyGrabber() override {
+        m_pendingReleaseCheck.cancel();
         m_notifier.reset();
         std::vector<int> ids;
         for (const auto& [id, grab] : m_grabs)
@@ -200,20 +204,44 @@ private:
         }
         for (std::size_t i = 0; i < events.size(); ++i) {
             const KeyEvent& event = events[i];
+            if (m_pendingRelease) {
+                const KeyEvent pending = *std::exchange(m_pendingRelease, std::nullopt);
+                m_pendingReleaseCheck.cancel();
+                if (isRepeatOf(event, pending)) {
+                    ++m_presses;
+                    continue;
+                }
+                release(pending);
+            }
             if (event.m_press) {
                 ++m_presses;
                 press(event);
                 continue;
             }
-            if (i + 1 < events.size() && events[i + 1].m_press &&
-                events[i + 1].m_keyCode == event.m_keyCode && events[i + 1].m_time == event.m_time) {
+            if (i + 1 < events.size() && isRepeatOf(events[i + 1], event)) {
                 // The server repeating a held key: the key stays down.
                 ++m_presses;
                 ++i;
                 continue;
             }
+            if (i + 1 == events.size() && m_active.contains(event.m_keyCode)) {
+                // The press of a repeat may come in the next read: wait a
+                // moment for it before the release counts.
+                m_pendingRelease = event;
+                m_pendingReleaseCheck = dispatch::runAfter(kRepeatPairWait, [this] {
+                    if (const std::optional<KeyEvent> pending = std::exchange(m_pendingRelease, std::nullopt))
+                        release(*pending);
+                });
+                continue;
+            }
             release(event);
         }
+    }
+
+    // A press at the very time of a release of the same key: the server
+    // repeating a held key.
+    static bool isRepeatOf(const KeyEvent& press, const KeyEvent& release) {
+        return press.m_press && press.m_keyCode == release.m_keyCode && press.m_time == release.m_time;
     }
 
     void press(const KeyEvent& event) {
@@ -237,8 +265,12 @@ private:
             m_released(id);
     }
 
+    static constexpr double kRepeatPairWait = 0.05;
+
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+    std::optional<KeyEvent> m_pendingRelease;
+    dispatch::WorkItem m_pendingReleaseCheck;
     Released m_released;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<int, Grab> m_grabs;
