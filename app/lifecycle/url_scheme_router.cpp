@@ -1,6 +1,7 @@
 #include "app/lifecycle/url_scheme_router.h"
 
 #include "app/foundation/localized.h"
+#include "app/foundation/log.h"
 #include "app/preferences/runtime_values.h"
 #include "app/preferences/setting_values.h"
 #include "platform/dispatch/dispatch.h"
@@ -107,6 +108,7 @@ void UrlSchemeRouter::handleOpenedURLs(const QStringList& urls) {
 }
 
 bool UrlSchemeRouter::openFile(const QString& fileName) {
+    logMessage(QStringLiteral("application 1 called...filename: ") + fileName);
     writeInDebugMode(prefix + QStringLiteral("AppDelegate: filename: ") + fileName);
     handleOpenedURLs({QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded)});
     return true;
