@@ -39,6 +39,12 @@ inline constexpr char kPayloadFolder[] = "kestrup/KestrupQuickActions";
 inline constexpr char kPayloadFileExtension[] = ".json";
 inline constexpr unsigned kPayloadFolderMode = 0700;
 inline constexpr unsigned kPayloadFileMode = 0600;
+// The largest payload file the program reads.
+inline constexpr long long kPayloadMaxBytes = 16LL * 1024 * 1024;
+// The payload's JSON members: "actionPath" (a string, one of the routes
+// below) and "files" (an array of absolute paths).
+inline constexpr char kPayloadActionPathMember[] = "actionPath";
+inline constexpr char kPayloadFilesMember[] = "files";
 
 // --- the desktop -------------------------------------------------------------
 
@@ -47,5 +53,27 @@ inline constexpr char kDesktopFileId[] = "com.wrenfold.Kestrup";
 inline constexpr char kDesktopFileName[] = "com.wrenfold.Kestrup.desktop";
 // The URL scheme that the desktop entry handles (x-scheme-handler/kestrup).
 inline constexpr char kUrlScheme[] = "kestrup";
+
+// --- the URL routes ----------------------------------------------------------
+
+// kestrup:///action/add?file=PATH&path=PATH... (file paths or file URLs)
+inline constexpr char kRouteAdd[] = "/action/add";
+inline constexpr char kRouteClearFilesShelf[] = "/action/clear-files-shelf";
+inline constexpr char kRouteNewDropShelf[] = "/action/new-drop-shelf";
+inline constexpr char kRouteClearDropShelf[] = "/action/clear-drop-shelf";
+inline constexpr char kRouteClearDropShelves[] = "/action/clear-drop-shelves";
+// kestrup:///action/quick-action-payload?payload=ABSOLUTE-PATH
+inline constexpr char kRouteQuickActionPayload[] = "/action/quick-action-payload";
+// Three spellings of "put these files on a new drop shelf".
+inline constexpr char kRouteAddToDropShelf[] = "/action/add-to-drop-shelf";
+inline constexpr char kRouteAddDropShelf[] = "/action/add-drop-shelf";
+inline constexpr char kRouteDropShelfAdd[] = "/action/drop-shelf/add";
+// kestrup:///callback?file=PATH&url=LINK, the upload program's answer.
+inline constexpr char kRouteCallback[] = "/callback";
+// Query item names.
+inline constexpr char kQueryFile[] = "file";
+inline constexpr char kQueryPath[] = "path";
+inline constexpr char kQueryUrl[] = "url";
+inline constexpr char kQueryPayload[] = "payload";
 
 } // namespace kestrup::surface
