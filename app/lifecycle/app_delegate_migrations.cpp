@@ -4,9 +4,9 @@
 
 #include "app/foundation/localized.h"
 #include "app/foundation/log.h"
+#include "app/foundation/views/shelf_glass_configuration.h"
 #include "app/lifecycle/app_delegate.h"
 #include "app/preferences/preference_enums.h"
-#include "app/preferences/setting_normalizers.h"
 #include "app/preferences/setting_value_helpers.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
@@ -16,11 +16,11 @@ namespace kestrup {
 
 namespace {
 
-bool isDockGlassVariant(const std::optional<QString>& storedText, const QString& fallback) {
+// A stored variant name outside the list is no variant.
+bool isStoredDockGlassVariant(const std::optional<QString>& storedText, const QString& fallback) {
     const std::optional<ShelfLiquidGlassVariant> variant =
         fromRawValue<ShelfLiquidGlassVariant>(storedText.value_or(fallback));
-    return variant == ShelfLiquidGlassVariant::appleDock || variant == ShelfLiquidGlassVariant::dockDark ||
-           variant == ShelfLiquidGlassVariant::dockLight;
+    return variant && isDockGlassVariant(*variant);
 }
 
 } // namespace
@@ -75,23 +75,15 @@ QSet<QString> AppDelegate::knownScreenNames() const {
 }
 
 bool AppDelegate::shelvesUseDockGlassVariant() const {
-    const Defaults& defaults = Defaults::standard();
-    const bool glassOn = defaults.boolObject(QString(settingkeys::ShelfLiquidGlassEnabled))
-                             .value_or(defaultLiquidGlassEnabled(
-                                 std::nullopt, defaults.stringForKey(QString(settingkeys::KestrupTheme))));
-    if (!glassOn)
+    if (!isShelfLiquidGlassEnabled())
         return false;
-    const std::optional<QString> light =
-        defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassLightVariant));
-    const std::optional<QString> dark =
-        defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassDarkVariant));
-    const QString lightDefault = QStringLiteral("dockLightGlass");
-    const QString darkDefault = QStringLiteral("dockDarkGlass");
-    const QString theme =
-        defaults.stringForKey(QString(settingkeys::AppTheme)).value_or(QStringLiteral("System"));
-    const bool current = isDarkAppearance(theme) ? isDockGlassVariant(dark, darkDefault)
-                                                 : isDockGlassVariant(light, lightDefault);
-    return current || isDockGlassVariant(light, lightDefault) || isDockGlassVariant(dark, darkDefault);
+    // The variant of the current appearance is one of the two stored ones, so
+    // either of them being a Dock variant decides.
+    const Defaults& defaults = Defaults::standard();
+    return isStoredDockGlassVariant(defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassLightVariant)),
+                                    QStringLiteral("dockLightGlass")) ||
+           isStoredDockGlassVariant(defaults.stringForKey(QString(settingkeys::ShelfLiquidGlassDarkVariant)),
+                                    QStringLiteral("dockDarkGlass"));
 }
 
 } // namespace kestrup

@@ -24,16 +24,6 @@ namespace kestrup {
 
 namespace {
 
-std::optional<appearance::Appearance> appThemeOverride() {
-    const QString theme =
-        Defaults::standard().stringForKey(QString(settingkeys::AppTheme)).value_or(QStringLiteral("System"));
-    if (theme == QStringLiteral("Light"))
-        return appearance::Appearance::light;
-    if (theme == QStringLiteral("Dark"))
-        return appearance::Appearance::dark;
-    return std::nullopt;
-}
-
 // The services every later step reads, in the order they depend on each
 // other: where the Dock stands before the settings are loaded, the settings
 // before the appearance and the run-time values that read them.
@@ -45,7 +35,8 @@ void installProgramServices(AppDelegate& delegate) {
     PreferencesStore::installShared(std::move(settings));
 
     installPlatformAppearanceProvider();
-    appearance::AppearanceCenter::shared().setApplicationOverride(appThemeOverride());
+    appearance::AppearanceCenter::shared().setApplicationOverride(
+        appearance::overrideForAppTheme(Defaults::standard().stringForKey(QString(settingkeys::AppTheme))));
 
     RuntimeValues::Sources sources;
     sources.shelfChromeTintAlphaPercent = [] {
