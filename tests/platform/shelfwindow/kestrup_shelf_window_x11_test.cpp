@@ -213,5 +213,24 @@ TEST_F(ShelfWindowX11, KeepsAFrameBelowTheScreenWhileXHoldsOnlyItsVisiblePart) {
         << frameText(clientOf(id)).toStdString() << ", " << x.describe(id);
 }
 
+TEST_F(ShelfWindowX11, IsNeverTakenForTheDock) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // Along the whole bottom edge, as a dock would stand, and no other dock.
+    KestrupShelfWindow shelf;
+    ASSERT_TRUE(shelf.setFrame(QRectF(0, 0, 1920, 64)));
+    shelf.show();
+    const auto id = quint32(shelf.winId());
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return clientOf(id) && clientOf(id)->m_isDock &&
+                   clientOf(id)->m_frame == QRect(0, 1016, 1920, 64);
+        },
+        windowManagerSeconds))
+        << frameText(clientOf(id)).toStdString();
+    Dock::shared().refresh();
+    EXPECT_FALSE(Dock::shared().dockWindow().has_value());
+    EXPECT_FALSE(Dock::shared().isSuitePresent());
+}
+
 } // namespace
 } // namespace kestrup
