@@ -104,8 +104,13 @@ QString frameText(const std::optional<X11Client>& client) {
     return QStringLiteral("(%1, %2, %3, %4)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
 }
 
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+// xdotool drives the window manager as a user would (scripts/setup installs it).
+::testing::AssertionResult xdotool(const QStringList& arguments) {
+    const int status = QProcess::execute(QStringLiteral("xdotool"), arguments);
+    if (status == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " gave " << status;
 }
 
 class ShelfWindowX11 : public test::KestrupTest {
