@@ -4,6 +4,8 @@
 #include "app/items/icon_image_view.h"
 #include "app/preferences/setting_values.h"
 #include "platform/defaults/defaults.h"
+#include "platform/input/local_event_monitors.h"
+#include "platform/notifications/notification_center.h"
 
 #include <cmath>
 
@@ -83,7 +85,17 @@ FilesWindowController::FilesWindowController(std::shared_ptr<FilesWindowServices
     m_macDockScreen = firstScreen();
 }
 
-FilesWindowController::~FilesWindowController() = default;
+FilesWindowController::~FilesWindowController() {
+    // What set-up installed goes with the controller.
+    removeLocalMouseMonitors();
+    for (quint64 token : std::as_const(m_notificationObservers))
+        services().notificationCenter().removeObserver(token);
+    if (m_dockObserver)
+        services().removeScreenParametersObserver(*m_dockObserver);
+    m_introductionWorkItem.cancel();
+    m_introductionEndWorkItem.cancel();
+    delete m_window.data();
+}
 
 void FilesWindowController::setRelayoutRecorder(std::function<void(const RelayoutRequest&)> recorder) {
     m_relayoutRecorder = std::move(recorder);
@@ -127,6 +139,28 @@ void FilesWindowController::loadStoredFiles() {
         if (url.isValid() && url.isLocalFile())
             m_storedFiles.append(url);
     }
+}
+
+bool FilesWindowController::setShelfWindowFrame(const QRectF& frame) {
+    const bool finite = std::isfinite(frame.x()) && std::isfinite(frame.y()) &&
+                        std::isfinite(frame.width()) && std::isfinite(frame.height());
+    if (!finite || !(frame.width() > 0) || !(frame.height() > 0)) {
+        log(QStringLiteral("Warning: shelf frame refused: ") + QString::number(frame.x()) + QLatin1Char(',') +
+                QString::number(frame.y()) + QLatin1Char(',') + QString::number(frame.width()) +
+                QLatin1Char('x') + QString::number(frame.height()),
+            LogMessageType::warning);
+        return false;
+    }
+    if (!m_window)
+        return false;
+    m_window->setGeometry(Screens::shared().toQt(frame).toAlignedRect());
+    return true;
+}
+
+QRectF FilesWindowController::shelfWindowFrame() const {
+    if (!m_window)
+        return {};
+    return Screens::shared().fromQt(QRectF(m_window->geometry()));
 }
 
 bool FilesWindowController::hasLaunchedBefore() const {

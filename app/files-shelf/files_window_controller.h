@@ -372,6 +372,36 @@ public:
 
     // Turns the window into the shelf, once (see files_window_controller_setup.cpp).
     void windowDidLoad();
+    // Gives the window `frame` (in the program's screen space, origin at the
+    // lower left). A frame that is not finite or has no area never reaches
+    // the window; false then.
+    bool setShelfWindowFrame(const QRectF& frame);
+    // The window's frame in the program's screen space; empty without one.
+    QRectF shelfWindowFrame() const;
+    // The view the shelf's chrome lives in: the window's own.
+    QWidget* contentView() const;
+    // The drag types the shelf window takes, by their pasteboard names
+    // ("public.file-url" first, each once) and as MIME types.
+    static QStringList filesShelfDragTypeNames();
+    static QStringList filesShelfDragMimeTypes();
+    // The MIME types the window was registered for.
+    QStringList registeredDragTypes() const { return m_registeredDragTypes; }
+    // The settings and appearance announcements set-up observes, in the
+    // order they are registered (and so delivered).
+    using ServiceAction = void (FilesWindowServices::*)(FilesWindowController&);
+    static QList<std::pair<QString, ServiceAction>> settingsObserverTable();
+    void removeLocalMouseMonitors();
+
+    // --- header button actions ---
+    void showPanel() { services().showPanel(*this); }
+    void toggleFilesShelfSearch() { services().toggleFilesShelfSearch(*this); }
+    void refreshKestrup() { services().refreshKestrup(*this); }
+    void openPreferencesWithTabIndex(int tab) { services().openPreferencesWithTabIndex(*this, tab); }
+    void handleFilesShelfClearButton() { services().handleFilesShelfClearButton(*this); }
+    void applyExpandedWindow() { services().applyExpandedWindow(*this); }
+    void updateAddButtonAppearance(double pointSize) {
+        services().updateAddButtonAppearance(*this, pointSize);
+    }
 
     // ------------------------------------------------- placement (Dock)
 
@@ -872,8 +902,16 @@ public:
     static QString normalizedContentMode(const QString& stored);
 
 private:
+    void installLocalMouseMonitors();
+    void registerNotification(const QString& name, ServiceAction action);
+
     std::shared_ptr<FilesWindowServices> m_services;
     QPointer<QWidget> m_window;
+    std::unique_ptr<QWidget> m_ownedPopover;
+    QList<quint64> m_notificationObservers;
+    QStringList m_registeredDragTypes;
+    dispatch::WorkItem m_introductionWorkItem;
+    dispatch::WorkItem m_introductionEndWorkItem;
     std::function<void(const RelayoutRequest&)> m_relayoutRecorder;
     bool m_didLoadWindow = false;
 };
