@@ -34,4 +34,10 @@ inline constexpr QLatin1String
 inline constexpr QLatin1String
     dropShelfManagerShelvesDidChangeNotification("DropShelfManagerShelvesDidChange");
 
+// A menu of the program started or stopped tracking the pointer, or sent
+// its chosen item's action; the object is the menu.
+inline constexpr QLatin1String menuDidBeginTrackingNotification("MenuDidBeginTracking");
+inline constexpr QLatin1String menuDidEndTrackingNotification("MenuDidEndTracking");
+inline constexpr QLatin1String menuDidSendActionNotification("MenuDidSendAction");
+
 } // namespace kestrup

@@ -16,10 +16,13 @@ constexpr std::array kContentTypes{
     // for on X11.
     ContentType{"com.apple.traditional-mac-plain-text"_L1, "text/plain"_L1},
     ContentType{"public.html"_L1, "text/html"_L1},
+    ContentType{"public.rtf"_L1, "text/rtf"_L1},
 
     // Links, files and folders
     ContentType{"public.file-url"_L1, "text/uri-list"_L1},
     ContentType{pasteboardTypeURL, "text/uri-list"_L1},
+    // The older name of a list of file paths.
+    ContentType{"NSFilenamesPboardType"_L1, "text/uri-list"_L1},
     ContentType{"public.folder"_L1, "inode/directory"_L1},
 
     // Images. "public.image" means any image: Qt's own image type, which a

@@ -1,0 +1,54 @@
+#include "app/files-shelf/files_window_services.h"
+
+#include "app/preferences/setting_values.h"
+#include "app/preferences/settings_table.h"
+#include "app/preferences/shelf_limits.h"
+#include "platform/defaults/defaults.h"
+#include "platform/input/local_event_monitors.h"
+#include "platform/notifications/notification_center.h"
+#include "platform/screens/screens.h"
+
+#include <QHash>
+#include <QMetaObject>
+
+namespace kestrup {
+
+namespace {
+
+QHash<quint64, QMetaObject::Connection>& screenObservers() {
+    static QHash<quint64, QMetaObject::Connection> observers;
+    return observers;
+}
+
+} // namespace
+
+NotificationCenter& FilesWindowServices::notificationCenter() {
+    return NotificationCenter::defaultCenter();
+}
+
+input::LocalEventMonitors& FilesWindowServices::localEventMonitors() {
+    return input::LocalEventMonitors::shared();
+}
+
+quint64 FilesWindowServices::observeScreenParameters(std::function<void()> handler) {
+    static quint64 lastToken = 0;
+    Screens& screens = Screens::shared();
+    const quint64 token = ++lastToken;
+    screenObservers().insert(token, QObject::connect(&screens, &Screens::screensChanged, &screens,
+                                                     [handler = std::move(handler)] { handler(); }));
+    return token;
+}
+
+void FilesWindowServices::removeScreenParametersObserver(quint64 token) {
+    QObject::disconnect(screenObservers().take(token));
+}
+
+QString FilesWindowServices::effectiveShelfEdge() const {
+    const SettingValues& values = settingValues();
+    const QString lastKnown =
+        Defaults::standard().stringForKey(settingkeys::lastKnownDockPositionPref).value_or(QString());
+    return shelfEdgeNameForPosition(values.kestrupShelfEdgeModePref.get(), values.kestrupShelfEdgePref.get(),
+                                    dockEdgeFromPreference(lastKnown));
+}
+
+} // namespace kestrup

@@ -1,0 +1,125 @@
+#include "app/lifecycle/files_shelf_controller_adapter.h"
+
+#include "app/dock/dock_utilities.h"
+#include "app/lifecycle/app_delegate.h"
+#include "app/settings/preferences_store.h"
+#include "platform/screens/screens.h"
+
+#include <QWidget>
+
+namespace kestrup {
+
+FilesShelfControllerAdapter::FilesShelfControllerAdapter(std::unique_ptr<FilesWindowController> controller)
+    : m_controller(std::move(controller)) {}
+
+FilesShelfControllerAdapter::~FilesShelfControllerAdapter() = default;
+
+void FilesShelfControllerAdapter::applyTheme() {
+    m_controller->services().applyTheme(*m_controller);
+}
+
+void FilesShelfControllerAdapter::applyThemeWithoutChecks() {
+    m_controller->services().applyThemeWithoutChecks(*m_controller);
+}
+
+void FilesShelfControllerAdapter::resetInactivityTimer() {
+    m_controller->services().resetInactivityTimer(*m_controller);
+}
+
+void FilesShelfControllerAdapter::positionWindowNextToDock(const std::optional<Screen>& screen,
+                                                           const QString& caller) {
+    if (QWidget* window = m_controller->window())
+        m_controller->positionWindowNextToDock(window, screen, true, caller);
+}
+
+void FilesShelfControllerAdapter::applyExpandedWindow() {
+    m_controller->applyExpandedWindow();
+}
+
+ShelfWindowFacts FilesShelfControllerAdapter::window() const {
+    ShelfWindowFacts facts;
+    QWidget* window = m_controller->window();
+    if (!window)
+        return facts;
+    facts.m_exists = true;
+    facts.m_visible = window->isVisible();
+    facts.m_frame = m_controller->shelfWindowFrame();
+    const QPointF centre = facts.m_frame.center();
+    for (const Screen& screen : Screens::shared().screens()) {
+        if (screen.m_frame.contains(centre)) {
+            facts.m_screen = screen;
+            break;
+        }
+    }
+    return facts;
+}
+
+void FilesShelfControllerAdapter::prepareWindowOffScreen() {
+    m_controller->windowDidLoad();
+    // Realised once, so that showing it later costs nothing.
+    if (QWidget* window = m_controller->window())
+        window->winId();
+}
+
+void FilesShelfControllerAdapter::showWindow() {
+    if (QWidget* window = m_controller->window()) {
+        window->show();
+        window->raise();
+    }
+}
+
+void FilesShelfControllerAdapter::orderFront() {
+    if (QWidget* window = m_controller->window())
+        window->raise();
+}
+
+void FilesShelfControllerAdapter::hideWindow() {
+    if (QWidget* window = m_controller->window())
+        window->hide();
+}
+
+void FilesShelfControllerAdapter::setWindowFrame(const QRectF& frame) {
+    m_controller->setShelfWindowFrame(frame);
+}
+
+std::optional<QRectF> FilesShelfControllerAdapter::shelfPositionRect() const {
+    const QRectF rect = m_controller->m_kestrupPositionRect;
+    if (rect.isNull())
+        return std::nullopt;
+    return rect;
+}
+
+void FilesShelfControllerAdapter::adjustWindowForDockSize(bool ignoreEverything, bool onlyOnce, bool relayout,
+                                                          std::optional<double> overrideWidth,
+                                                          std::optional<double> overrideHeight,
+                                                          bool sizeUnknown, bool notInteractive) {
+    // A measured size counts only when both sides are known.
+    std::optional<QSizeF> override;
+    if (overrideWidth && overrideHeight && !sizeUnknown)
+        override = QSizeF(*overrideWidth, *overrideHeight);
+    m_controller->adjustWindowForDockSize(ignoreEverything, onlyOnce, relayout, override, notInteractive);
+}
+
+std::optional<Screen> FilesShelfControllerAdapter::targetScreenForShelf() const {
+    return m_controller->targetScreenForShelf();
+}
+
+void ProgramFilesWindowServices::loadFromUserDefaults() {
+    PreferencesStore::shared().loadFromUserDefaults();
+}
+
+int ProgramFilesWindowServices::launchCount() const {
+    // The delegate has counted this launch already.
+    return appLaunchTotalCount();
+}
+
+bool ProgramFilesWindowServices::isDockAutoHiding() const {
+    return DockUtilities::shared().isAutoHideEnabled();
+}
+
+std::shared_ptr<FilesShelfController> makeProgramFilesWindowController() {
+    auto controller = std::make_unique<FilesWindowController>(std::make_shared<ProgramFilesWindowServices>());
+    return std::make_shared<FilesShelfControllerAdapter>(std::move(controller));
+}
+
+} // namespace kestrup

@@ -1,0 +1,55 @@
+#pragma once
+
+// The Files shelf window controller as the application delegate sees it: the
+// delegate's shelf interface forwarded to the controller, and the services
+// the controller asks of the running program.
+
+#include "app/files-shelf/files_window_controller.h"
+#include "app/files-shelf/files_window_services.h"
+#include "app/lifecycle/app_delegate_services.h"
+
+#include <memory>
+
+namespace kestrup {
+
+class FilesShelfControllerAdapter final : public FilesShelfController {
+public:
+    explicit FilesShelfControllerAdapter(std::unique_ptr<FilesWindowController> controller);
+    ~FilesShelfControllerAdapter() override;
+
+    FilesWindowController& controller() { return *m_controller; }
+
+    void applyTheme() override;
+    void applyThemeWithoutChecks() override;
+    void resetInactivityTimer() override;
+    void positionWindowNextToDock(const std::optional<Screen>& screen, const QString& caller) override;
+    void applyExpandedWindow() override;
+    ShelfWindowFacts window() const override;
+    void prepareWindowOffScreen() override;
+    void showWindow() override;
+    void orderFront() override;
+    void hideWindow() override;
+    void setWindowFrame(const QRectF& frame) override;
+    std::optional<QRectF> shelfPositionRect() const override;
+    void adjustWindowForDockSize(bool ignoreEverything, bool onlyOnce, bool relayout,
+                                 std::optional<double> overrideWidth, std::optional<double> overrideHeight,
+                                 bool sizeUnknown, bool notInteractive) override;
+    std::optional<Screen> targetScreenForShelf() const override;
+
+private:
+    std::unique_ptr<FilesWindowController> m_controller;
+};
+
+// What the running program offers the Files shelf controller.
+class ProgramFilesWindowServices : public FilesWindowServices {
+public:
+    void loadFromUserDefaults() override;
+    int launchCount() const override;
+    bool isDockAutoHiding() const override;
+    bool hasProgramDelegate() const override { return true; }
+};
+
+// A controller with the program's services, its window set up.
+std::shared_ptr<FilesShelfController> makeProgramFilesWindowController();
+
+} // namespace kestrup

@@ -1,0 +1,157 @@
+#pragma once
+
+// Files shelf services for tests: every call the controller makes of the
+// parts around it is recorded by name, in order ("applyTheme",
+// "decorateDockThemeView(true)", ...). Notifications, local monitors and the
+// screen observer go to registries of the fake's own, so a test drives them
+// without touching the program's shared ones.
+
+#include "app/files-shelf/files_window_services.h"
+#include "platform/input/local_event_monitors.h"
+#include "platform/notifications/notification_center.h"
+
+#include <QHash>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+
+namespace kestrup::test {
+
+class RecordingFilesWindowServices : public FilesWindowServices {
+public:
+    QStringList m_calls;
+    int m_launchCount = 2;
+    bool m_dockAutoHiding = false;
+    bool m_programDelegate = true;
+    QString m_effectiveShelfEdge = QStringLiteral("Bottom");
+    // The size of the windows `makeShelfWindow` makes.
+    QSize m_windowSize{554, 64};
+    // What the paging scroll handler answers; the event itself by default.
+    std::function<QEvent*(QEvent*)> m_scrollAnswer;
+    NotificationCenter m_notifications;
+    input::LocalEventMonitors m_monitors;
+    QHash<quint64, std::function<void()>> m_screenObservers;
+
+    // The calls recorded since the last `takeCalls`.
+    QStringList takeCalls();
+    // Runs the screen observers, as a change of the screens would.
+    void changeScreens();
+
+    NotificationCenter& notificationCenter() override { return m_notifications; }
+    input::LocalEventMonitors& localEventMonitors() override { return m_monitors; }
+    quint64 observeScreenParameters(std::function<void()> handler) override;
+    void removeScreenParametersObserver(quint64 token) override;
+    QWidget* makeShelfWindow() override;
+
+    void loadFromUserDefaults() override { record("loadFromUserDefaults"); }
+    int launchCount() const override { return m_launchCount; }
+    bool isDockAutoHiding() const override { return m_dockAutoHiding; }
+    bool hasProgramDelegate() const override { return m_programDelegate; }
+    QString effectiveShelfEdge() const override { return m_effectiveShelfEdge; }
+
+    void installLocalKeyMonitor(FilesWindowController&) override { record("installLocalKeyMonitor"); }
+    void startMonitoringGlobalDragEvents(FilesWindowController&) override {
+        record("startMonitoringGlobalDragEvents");
+    }
+    void connectContentModeControllers(FilesWindowController&) override {
+        record("connectContentModeControllers");
+    }
+    void loadFileHistory(FilesWindowController&) override { record("loadFileHistory"); }
+    void disableMenuBarPopupsForCustomisationApps(FilesWindowController&) override {
+        record("disableMenuBarPopupsForCustomisationApps");
+    }
+    void applyContentCornerRadius(FilesWindowController&, double radius) override {
+        record("applyContentCornerRadius(" + QString::number(radius) + ")");
+    }
+    void applyTheme(FilesWindowController&) override { record("applyTheme"); }
+    void applyThemeWithoutChecks(FilesWindowController&) override { record("applyThemeWithoutChecks"); }
+    void decorateDockThemeView(FilesWindowController&, bool refresh) override {
+        record(refresh ? "decorateDockThemeView(true)" : "decorateDockThemeView(false)");
+    }
+    void applyAppearanceChange(FilesWindowController&) override { record("applyAppearanceChange"); }
+    void removeNonExistentFiles(FilesWindowController&, const QString& caller) override {
+        record("removeNonExistentFiles(" + caller + ")");
+    }
+    void updateThemeViewCornerRadius(FilesWindowController&) override {
+        record("updateThemeViewCornerRadius");
+    }
+    void updateNoFilesLabelColor(FilesWindowController&) override { record("updateNoFilesLabelColor"); }
+    void showPanel(FilesWindowController&) override { record("showPanel"); }
+    void toggleFilesShelfSearch(FilesWindowController&) override { record("toggleFilesShelfSearch"); }
+    void refreshKestrup(FilesWindowController&) override { record("refreshKestrup"); }
+    void openPreferencesWithTabIndex(FilesWindowController&, int tab) override {
+        record("openPreferencesWithTabIndex(" + QString::number(tab) + ")");
+    }
+    void handleFilesShelfClearButton(FilesWindowController&) override {
+        record("handleFilesShelfClearButton");
+    }
+    void applyExpandedWindow(FilesWindowController&) override { record("applyExpandedWindow"); }
+    QWidget* makeFilesShelfContentModeCycleButton(FilesWindowController&) override {
+        record("makeFilesShelfContentModeCycleButton");
+        return nullptr;
+    }
+    void updateAddButtonAppearance(FilesWindowController&, double pointSize) override {
+        record("updateAddButtonAppearance(" + QString::number(pointSize) + ")");
+    }
+    void reloadKestrup(FilesWindowController&) override { record("reloadKestrup"); }
+    void updateDockGeometryMonitoring() override { record("updateDockGeometryMonitoring"); }
+    void resetInactivityTimer(FilesWindowController&) override { record("resetInactivityTimer"); }
+    void monitorDirectoryForFiles(FilesWindowController&) override { record("monitorDirectoryForFiles"); }
+    void monitorAutoTriggerSourcesForDropZones(FilesWindowController&) override {
+        record("monitorAutoTriggerSourcesForDropZones");
+    }
+    void startClipboardMonitoring(FilesWindowController&) override { record("startClipboardMonitoring"); }
+    void checkForNewFiles(FilesWindowController&) override { record("checkForNewFiles"); }
+    void checkAppDrawerChange(FilesWindowController&) override { record("checkAppDrawerChange"); }
+    void startMonitoringDockSize(FilesWindowController&) override { record("startMonitoringDockSize"); }
+    void checkKestrupHideMode(FilesWindowController&) override { record("checkKestrupHideMode"); }
+    void startAutoDeleteTimer(FilesWindowController&) override { record("startAutoDeleteTimer"); }
+    void enableOrDisableNotesButton(FilesWindowController&) override { record("enableOrDisableNotesButton"); }
+    void applyShelfAppearanceOnly(FilesWindowController&) override { record("applyShelfAppearanceOnly"); }
+    void handleDockLiquidGlassForceShelfRefresh(FilesWindowController&) override {
+        record("handleDockLiquidGlassForceShelfRefresh");
+    }
+    void contextMenuWillOpen(FilesWindowController&) override { record("contextMenuWillOpen"); }
+    void contextMenuDidClose(FilesWindowController&) override { record("contextMenuDidClose"); }
+    void contextMenuDidSendAction(FilesWindowController&) override { record("contextMenuDidSendAction"); }
+    void showWideDockWarningOnce(FilesWindowController&) override { record("showWideDockWarningOnce"); }
+    void showFirstLaunchWelcome(FilesWindowController&) override { record("showFirstLaunchWelcome"); }
+    void addTrackingAreaToTheWindow(FilesWindowController&) override { record("addTrackingAreaToTheWindow"); }
+    void updateShelfChromeVisibility(FilesWindowController&) override {
+        record("updateShelfChromeVisibility");
+    }
+    void startIntroduction(FilesWindowController&, double first, double second, double third) override {
+        record("startIntroduction(" + QString::number(first) + "," + QString::number(second) + "," +
+               QString::number(third) + ")");
+    }
+    void finishIntroduction(FilesWindowController&) override { record("finishIntroduction"); }
+    void showHints(FilesWindowController&, const QString& hint) override {
+        record("showHints(" + hint + ")");
+    }
+    void screenParametersChanged(FilesWindowController&) override { record("screenParametersChanged"); }
+    void dockThemeViewAppearanceChanged(FilesWindowController&) override {
+        record("dockThemeViewAppearanceChanged");
+    }
+    void dockThemeViewFrameChanged(FilesWindowController&) override { record("dockThemeViewFrameChanged"); }
+    void handleLocalLeftMouseDown(FilesWindowController&, QEvent*) override {
+        record("handleLocalLeftMouseDown");
+    }
+    void handleLocalLeftMouseUp(FilesWindowController&, QEvent*) override {
+        record("handleLocalLeftMouseUp");
+    }
+    void handleLocalRightMouse(FilesWindowController&, QEvent*) override { record("handleLocalRightMouse"); }
+    QEvent* handleFilesShelfPagingScrollWheel(FilesWindowController&, QEvent* event) override {
+        record("handleFilesShelfPagingScrollWheel");
+        return m_scrollAnswer ? m_scrollAnswer(event) : event;
+    }
+    void cancelOutstandingOptimisationRequests() override { record("cancelOutstandingOptimisationRequests"); }
+    void startPowerPointMonitor(FilesWindowController&) override { record("startPowerPointMonitor"); }
+    void makeDummySharingServicePicker() override { record("makeDummySharingServicePicker"); }
+
+private:
+    void record(const QString& call) { m_calls.append(call); }
+    quint64 m_lastScreenToken = 0;
+};
+
+} // namespace kestrup::test
