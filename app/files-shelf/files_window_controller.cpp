@@ -1,0 +1,140 @@
+#include "app/files-shelf/files_window_controller.h"
+
+#include "app/foundation/log.h"
+#include "app/items/icon_image_view.h"
+#include "app/preferences/setting_values.h"
+#include "platform/defaults/defaults.h"
+
+#include <cmath>
+
+namespace kestrup {
+
+namespace {
+
+std::optional<Screen> firstScreen() {
+    const QList<Screen> screens = Screens::shared().screens();
+    if (screens.isEmpty())
+        return std::nullopt;
+    return screens.first();
+}
+
+} // namespace
+
+std::optional<FilesWindowController::ThemePreference>
+FilesWindowController::themePreferenceFromStoredText(const QString& text) {
+    if (text == QLatin1String("transparent"))
+        return ThemePreference::transparent;
+    if (text == QLatin1String("dockInspired"))
+        return ThemePreference::dockInspired;
+    if (text == QLatin1String("opaque"))
+        return ThemePreference::opaque;
+    return std::nullopt;
+}
+
+void FilesWindowController::DropZoneSharingDelegate::pickerDidClose(bool chosen) {
+    // A chosen service reports its own outcome later.
+    if (chosen || m_didFinish)
+        return;
+    m_didFinish = true;
+    if (m_onFinished)
+        m_onFinished();
+}
+
+void FilesWindowController::DropZoneSharingDelegate::serviceDidShare() {
+    if (m_didFinish)
+        return;
+    m_didFinish = true;
+    if (m_onShared)
+        m_onShared();
+    if (m_onFinished)
+        m_onFinished();
+}
+
+void FilesWindowController::DropZoneSharingDelegate::serviceDidFail(const std::optional<QString>& error) {
+    if (m_didFinish)
+        return;
+    m_didFinish = true;
+    if (m_onFailed)
+        m_onFailed(error);
+    if (m_onFinished)
+        m_onFinished();
+}
+
+double FilesWindowController::buttonScaleFactor(double percent) {
+    // Below 50 percent (or not a number) the buttons keep half size.
+    if (!(percent >= 50))
+        return 0.5;
+    return std::min(percent, 150.0) / 100.0;
+}
+
+QString FilesWindowController::normalizedContentMode(const QString& stored) {
+    if (stored == QLatin1String("mediaControls") || stored == QLatin1String("systemInfo"))
+        return stored;
+    return QStringLiteral("files");
+}
+
+FilesWindowController::FilesWindowController(std::shared_ptr<FilesWindowServices> services, QObject* parent)
+    : QObject(parent), m_services(services ? std::move(services) : std::make_shared<FilesWindowServices>()) {
+    m_cloudDownloadFailureQueue =
+        std::make_unique<dispatch::SerialQueue>(QString::fromLatin1(cloudDownloadFailureQueueLabel));
+    SettingValues& values = settingValues();
+    m_lastRenderedFilesShelfContentMode = normalizedContentMode(values.filesShelfContentModePref.get());
+    m_lastButtonConstraintScaleFactor = buttonScaleFactor(values.shelfUtilityButtonScalePercentPref.get());
+    m_macDockScreen = firstScreen();
+}
+
+FilesWindowController::~FilesWindowController() = default;
+
+void FilesWindowController::setRelayoutRecorder(std::function<void(const RelayoutRequest&)> recorder) {
+    m_relayoutRecorder = std::move(recorder);
+}
+
+void FilesWindowController::updateIconSizes(QWidget* containerView, const QString& source,
+                                            bool overrideFlag) {
+    if (m_relayoutRecorder)
+        m_relayoutRecorder(RelayoutRequest{containerView, source, overrideFlag});
+    // A relayout asked for while a reveal batches them runs once when it ends.
+    if (deferIfBatching(m_autoHideRevealIconUpdateBatch))
+        return;
+    ++m_updateIconSizeCounter;
+}
+
+void FilesWindowController::log(const QString& message, LogMessageType type) const {
+    logMessage(message, type);
+}
+
+void FilesWindowController::showTemporaryMessage(const QString& text, std::optional<double> duration,
+                                                 bool isError) {
+    // A drop shelf that handed work to this shelf shows the message itself.
+    if (m_dropShelfMessageBannerHandler) {
+        m_dropShelfMessageBannerHandler(text, duration, isError);
+        return;
+    }
+    const bool shownAsError = isError || text.contains(QLatin1String("Error:"));
+    log(QStringLiteral("Message: ") + text, shownAsError ? LogMessageType::error : LogMessageType::debug);
+}
+
+void FilesWindowController::loadStoredFiles() {
+    m_storedFiles.clear();
+    const std::optional<QVariantList> stored =
+        Defaults::standard().arrayForKey(QString::fromLatin1(storedFilesKey));
+    if (!stored)
+        return;
+    for (const QVariant& entry : *stored) {
+        if (entry.typeId() != QMetaType::QString)
+            continue;
+        const QUrl url(entry.toString());
+        if (url.isValid() && url.isLocalFile())
+            m_storedFiles.append(url);
+    }
+}
+
+bool FilesWindowController::hasLaunchedBefore() const {
+    return Defaults::standard().boolForKey(QString::fromLatin1(hasLaunchedBeforeKey));
+}
+
+void FilesWindowController::setHasLaunchedBefore(bool value) {
+    Defaults::standard().set(QString::fromLatin1(hasLaunchedBeforeKey), value);
+}
+
+} // namespace kestrup
