@@ -79,6 +79,7 @@ public:
     void showHints(const QStringList&, bool, bool, double) override {}
     bool isDragPresentationActive() override { return false; }
     void traceExternalDragLifecycle(const QString&, const QString&) override {}
+    std::function<void()> weakly(std::function<void(FilesShelfPlacement&)>) override { return {}; }
 
     Screen m_screen;
     QObject m_window;
@@ -88,7 +89,7 @@ public:
 };
 
 struct Setup {
-    Setup() : environment(screens.m_screen), placement(environment) {
+    Setup() : environment(screens.m_screen), placement(environment, state) {
         Screens::setSharedForTesting(&screens);
         FilesShelfPlacementRequest first;
         first.m_source = QStringLiteral("windowsDidLoad");
@@ -98,6 +99,7 @@ struct Setup {
 
     BenchScreens screens;
     BenchEnvironment environment;
+    FilesShelfPlacementState state;
     FilesShelfPlacement placement;
 };
 

@@ -285,59 +285,31 @@ QRectF sanitizeShelfFrame(const QRectF& screenFrame, const QRectF& frame, const 
     return integralRect(QRectF(x, y, width, height));
 }
 
-// --- the drop zones ---------------------------------------------------------------------
-
-bool DropZoneShelfLayout::operator==(const DropZoneShelfLayout& other) const {
-    return std::abs(m_horizontalPadding - other.m_horizontalPadding) < 0.5 &&
-           std::abs(m_spacing - other.m_spacing) < 0.5 && m_compact == other.m_compact &&
-           m_isVertical == other.m_isVertical && m_rowCount == other.m_rowCount;
-}
-
-DropZoneSharingDelegate::DropZoneSharingDelegate(std::function<void()> onShared,
-                                                 std::function<void(const QString&)> onFailed,
-                                                 std::function<void()> onFinished)
-    : m_onShared(std::move(onShared)), m_onFailed(std::move(onFailed)), m_onFinished(std::move(onFinished)) {}
-
-bool DropZoneSharingDelegate::finish() {
-    if (m_didFinish)
-        return false;
-    m_didFinish = true;
-    return true;
-}
-
-void DropZoneSharingDelegate::pickerDidChooseService(bool serviceChosen) {
-    // A chosen service reports its own outcome.
-    if (serviceChosen || !finish())
-        return;
-    if (m_onFinished)
-        m_onFinished();
-}
-
-void DropZoneSharingDelegate::serviceDidShareItems() {
-    if (!finish())
-        return;
-    if (m_onShared)
-        m_onShared();
-    if (m_onFinished)
-        m_onFinished();
-}
-
-void DropZoneSharingDelegate::serviceDidFailToShareItems(const QString& error) {
-    if (!finish())
-        return;
-    if (m_onFailed)
-        m_onFailed(error);
-    if (m_onFinished)
-        m_onFinished();
-}
-
 // --- the placement ------------------------------------------------------------------------
 
 const QString FilesShelfPlacement::kAutoAdjustTip = QStringLiteral(
     "Tip: Kestrup auto-adjusts to fit the space, click on an empty space to trigger adjustment if needed.");
 
-FilesShelfPlacement::FilesShelfPlacement(FilesShelfPlacementEnvironment& environment)
-    : m_environment(environment) {}
+FilesShelfPlacementFields FilesShelfPlacementFields::of(FilesShelfPlacementState& state) {
+    return {state.m_macDockScreen,
+            state.m_lastDockSizeForScreen,
+            state.m_lastKestrupShelfEdgeForScreen,
+            state.m_lastScreenWithDockLocalizedName,
+            state.m_manualScreenChanged,
+            state.m_didTheDockSizeChange,
+            state.m_lastKnownFilesWindowScreen,
+            state.m_kestrupPositionRect,
+            state.m_lastAutomaticShelfSize,
+            state.m_ignoreCallToAdjustWindowForDocksizeOnce};
+}
+
+FilesShelfPlacement::FilesShelfPlacement(FilesShelfPlacementEnvironment& environment,
+                                         FilesShelfPlacementFields fields)
+    : m_environment(environment), m_state(fields) {}
+
+FilesShelfPlacement::FilesShelfPlacement(FilesShelfPlacementEnvironment& environment,
+                                         FilesShelfPlacementState& state)
+    : FilesShelfPlacement(environment, FilesShelfPlacementFields::of(state)) {}
 
 void FilesShelfPlacement::logUnlessQuiet(bool quiet, const QString& message) {
     if (!quiet)
@@ -479,12 +451,8 @@ void FilesShelfPlacement::positionWindowNextToDock(const FilesShelfPlacementRequ
     if (!dispatch::isMainThread()) {
         FilesShelfPlacementRequest hop = request;
         hop.m_source += QStringLiteral("-main-thread");
-        dispatch::runSoon([placement = std::weak_ptr<bool>(m_lifetime), this,
-                           window = QPointer(m_environment.window()), hop] {
-            if (placement.expired() || window.isNull())
-                return;
-            positionWindowNextToDock(hop);
-        });
+        dispatch::runSoon(m_environment.weakly(
+            [hop](FilesShelfPlacement& placement) { placement.positionWindowNextToDock(hop); }));
         return;
     }
 
@@ -840,12 +808,10 @@ void FilesShelfPlacement::placeFrame(const FilesShelfPlacementRequest& request,
 void FilesShelfPlacement::applyShelfFrame(const std::optional<QString>& previousEdge, const QString& edge,
                                           const QRectF& target, bool immediate) {
     if (m_environment.isShelfWindow()) {
-        auto again = [placement = std::weak_ptr<bool>(m_lifetime), this,
-                      window = QPointer(m_environment.window()), previousEdge, edge, target, immediate] {
-            if (placement.expired() || window.isNull())
-                return;
-            applyShelfFrame(previousEdge, edge, target, immediate);
-        };
+        auto again =
+            m_environment.weakly([previousEdge, edge, target, immediate](FilesShelfPlacement& placement) {
+                placement.applyShelfFrame(previousEdge, edge, target, immediate);
+            });
         if (m_environment.allowsOffscreenAutoHideFrame()) {
             m_environment.setPendingAutoHideFrameLayout(std::move(again));
             return;

@@ -116,43 +116,9 @@ QRectF applyOuterEdgeOffset(const QString& edge, const QSizeF& screenSize, const
 QRectF sanitizeShelfFrame(const QRectF& screenFrame, const QRectF& frame, const QPointF& fallbackOrigin,
                           double minimumWidth, double minimumHeight);
 
-// --- the drop zones' layout value ---------------------------------------------------
-
-// How the drop-zone tiles were last laid out. Paddings and spacings within
-// half a point count as equal.
-struct DropZoneShelfLayout {
-    double m_horizontalPadding = 0;
-    double m_spacing = 0;
-    bool m_compact = false;
-    bool m_isVertical = false;
-    int m_rowCount = 0;
-
-    bool operator==(const DropZoneShelfLayout& other) const;
-};
-
-// Reports the outcome of a share started by a drop zone exactly once.
-class DropZoneSharingDelegate {
-public:
-    DropZoneSharingDelegate(std::function<void()> onShared,
-                            std::function<void(const QString& error)> onFailed,
-                            std::function<void()> onFinished);
-
-    // The picker closed: without a chosen service the share is over.
-    void pickerDidChooseService(bool serviceChosen);
-    void serviceDidShareItems();
-    void serviceDidFailToShareItems(const QString& error);
-    bool didFinish() const { return m_didFinish; }
-
-private:
-    bool finish();
-
-    const std::function<void()> m_onShared;
-    const std::function<void(const QString&)> m_onFailed;
-    const std::function<void()> m_onFinished;
-    bool m_didFinish = false;
-};
-
 // --- the world around the placement ---------------------------------------------------
+
+class FilesShelfPlacement;
 
 // What the placement asks and tells the controller, the window, the Dock and
 // the reveal engine. The controller implements it; tests record it.
@@ -226,6 +192,12 @@ public:
     virtual void showHints(const QStringList& messages, bool first, bool second, double delay) = 0;
     virtual bool isDragPresentationActive() = 0;
     virtual void traceExternalDragLifecycle(const QString& event, const QString& reason) = 0;
+
+    // `work` made into a closure that holds the controller and the window
+    // weakly: when it runs and both still exist, it runs `work` on a
+    // placement of the controller; otherwise it does nothing. Any thread
+    // may make one; it runs on the main thread.
+    virtual std::function<void()> weakly(std::function<void(FilesShelfPlacement&)> work) = 0;
 };
 
 // One placement request.
@@ -242,7 +214,7 @@ struct FilesShelfPlacementRequest {
     bool isQuiet() const { return m_dockSizeOverride.has_value() && !m_isDockSettled; }
 };
 
-// The placement's memory, kept by the controller between requests.
+// The placement's memory between requests, where nothing else keeps it.
 struct FilesShelfPlacementState {
     std::optional<Screen> m_macDockScreen;
     QHash<QString, QSizeF> m_lastDockSizeForScreen;
@@ -256,17 +228,35 @@ struct FilesShelfPlacementState {
     bool m_ignoreCallToAdjustWindowForDocksizeOnce = false;
 };
 
+// The same memory wherever it is kept: the controller's own fields, or a
+// state above.
+struct FilesShelfPlacementFields {
+    std::optional<Screen>& m_macDockScreen;
+    QHash<QString, QSizeF>& m_lastDockSizeForScreen;
+    QHash<QString, QString>& m_lastKestrupShelfEdgeForScreen;
+    std::optional<QString>& m_lastScreenWithDockLocalizedName;
+    bool& m_manualScreenChanged;
+    bool& m_didTheDockSizeChange;
+    std::optional<Screen>& m_lastKnownFilesWindowScreen;
+    QRectF& m_kestrupPositionRect;
+    std::optional<QSizeF>& m_lastAutomaticShelfSize;
+    bool& m_ignoreCallToAdjustWindowForDocksizeOnce;
+
+    static FilesShelfPlacementFields of(FilesShelfPlacementState& state);
+};
+
 class FilesShelfPlacement {
 public:
     static const QString kAutoAdjustTip;
 
-    // `environment` must outlive the placement.
-    explicit FilesShelfPlacement(FilesShelfPlacementEnvironment& environment);
+    // The environment and the fields must outlive the placement. The
+    // placement keeps nothing else, so a new one may serve each request.
+    FilesShelfPlacement(FilesShelfPlacementEnvironment& environment, FilesShelfPlacementFields fields);
+    FilesShelfPlacement(FilesShelfPlacementEnvironment& environment, FilesShelfPlacementState& state);
     FilesShelfPlacement(const FilesShelfPlacement&) = delete;
     FilesShelfPlacement& operator=(const FilesShelfPlacement&) = delete;
 
-    FilesShelfPlacementState& state() { return m_state; }
-    const FilesShelfPlacementState& state() const { return m_state; }
+    FilesShelfPlacementFields& state() { return m_state; }
 
     // Places the shelf when something that matters changed, or when forced.
     void positionWindowNextToDock(const FilesShelfPlacementRequest& request);
@@ -304,9 +294,7 @@ private:
                     const std::optional<QString>& previousEdge, bool screenWithDockChanged);
 
     FilesShelfPlacementEnvironment& m_environment;
-    FilesShelfPlacementState m_state;
-    // Held by the placement alone; deferred work holds it weakly.
-    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+    FilesShelfPlacementFields m_state;
 };
 
 } // namespace kestrup

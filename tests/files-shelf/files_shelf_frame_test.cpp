@@ -1,5 +1,5 @@
 // The Files shelf's frame beside the Dock: the automatic frame, the user's
-// sizes and offsets, the sanitising, and the drop zones' layout value.
+// sizes and offsets and the sanitising.
 
 #include "app/files-shelf/files_shelf_placement.h"
 #include "tests/support/kestrup_test.h"
@@ -326,39 +326,6 @@ TEST(FilesShelfFrame, FramesCompareOnceIntegral) {
     EXPECT_TRUE(sameIntegralFrame({3.2, 5.1, 213.6, 69.5}, {3, 5, 214, 70}));
     EXPECT_FALSE(sameIntegralFrame({3, 5, 214.4, 70}, {3, 5, 214, 70}));
     EXPECT_TRUE(sameIntegralFrame({kNaN, 0, 0, 0}, QRectF()));
-}
-
-TEST(FilesShelfFrame, DropZoneLayoutsAreEqualWithinHalfAPoint) {
-    const DropZoneShelfLayout base{10, 6, false, false, 1};
-    EXPECT_EQ(base, (DropZoneShelfLayout{10.4, 6.4, false, false, 1}));
-    EXPECT_NE(base, (DropZoneShelfLayout{10.5, 6, false, false, 1}));
-    EXPECT_NE(base, (DropZoneShelfLayout{10, 5.5, false, false, 1}));
-    EXPECT_NE(base, (DropZoneShelfLayout{10, 6, false, false, 2}));
-    EXPECT_NE(base, (DropZoneShelfLayout{10, 6, true, false, 1}));
-    EXPECT_NE(base, (DropZoneShelfLayout{10, 6, false, true, 1}));
-}
-
-TEST(FilesShelfFrame, SharingDelegateReportsOneOutcome) {
-    QStringList calls;
-    const auto make = [&calls] {
-        return std::make_unique<DropZoneSharingDelegate>(
-            [&calls] { calls.append("shared"); },
-            [&calls](const QString& error) { calls.append("failed:" + error); },
-            [&calls] { calls.append("finished"); });
-    };
-    auto chosenThenFailed = make();
-    chosenThenFailed->pickerDidChooseService(true);
-    chosenThenFailed->serviceDidFailToShareItems("no network");
-    chosenThenFailed->serviceDidShareItems();
-    EXPECT_EQ(calls, (QStringList{"failed:no network", "finished"}));
-
-    calls.clear();
-    auto dismissed = make();
-    dismissed->pickerDidChooseService(false);
-    dismissed->serviceDidShareItems();
-    dismissed->pickerDidChooseService(false);
-    EXPECT_EQ(calls, QStringList{"finished"});
-    EXPECT_TRUE(dismissed->didFinish());
 }
 
 } // namespace

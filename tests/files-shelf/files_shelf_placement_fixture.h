@@ -107,6 +107,14 @@ public:
         m_calls.append(QStringLiteral("dragTrace:") + event + ":" + reason);
     }
 
+    std::function<void()> weakly(std::function<void(FilesShelfPlacement&)> work) override {
+        return [alive = std::weak_ptr<bool>(m_alive), window = QPointer<QObject>(m_window.get()),
+                placement = m_placement, work] {
+            if (!alive.expired() && !window.isNull() && placement)
+                work(*placement);
+        };
+    }
+
     QStringList linesContaining(const QString& text) const { return m_lines.filter(text); }
     QStringList callsStartingWith(const QString& prefix) const {
         QStringList result;
@@ -145,6 +153,9 @@ public:
     double m_hintDelay = 0;
     bool m_dragPresentation = false;
 
+    FilesShelfPlacement* m_placement = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
     QStringList m_lines;
     QStringList m_calls;
     QList<QRectF> m_recordedFrames;
@@ -175,6 +186,7 @@ protected:
         // is given, and the placement always gives one.
         m_screens.install();
         setScreens({mainScreen()});
+        m_environment.m_placement = &m_placement;
     }
     void TearDown() override {
         m_screens.uninstall();
@@ -205,7 +217,8 @@ protected:
 
     FakeSystemScreens m_screens;
     RecordingPlacementEnvironment m_environment;
-    FilesShelfPlacement m_placement{m_environment};
+    FilesShelfPlacementState m_state;
+    FilesShelfPlacement m_placement{m_environment, m_state};
 };
 
 } // namespace kestrup::test

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlacementFixture, FirstPlacementFillsTheCachesAndStandsLeftOfTheDock) {
     place(QStringLiteral("windowsDidLoad"));
-    const FilesShelfPlacementState& state = m_placement.state();
+    const FilesShelfPlacementState& state = m_state;
     EXPECT_EQ(state.m_macDockScreen->m_localizedName, "Studio");
     EXPECT_EQ(state.m_lastDockSizeForScreen.value("Studio"), QSizeF(1000, 70));
     EXPECT_EQ(state.m_lastKestrupShelfEdgeForScreen.value("Studio"), "Bottom");
@@ -466,7 +466,7 @@ TEST_F(PlacementFixture, WorkerThreadRequestArrivesOnceOnTheMainQueue) {
 
 struct GuardCase {
     const char* name;
-    std::function<void(test::RecordingPlacementEnvironment&, FilesShelfPlacementState&)> arrange;
+    std::function<void(test::RecordingPlacementEnvironment&, FilesShelfPlacementFields&)> arrange;
     bool ignoreEverything;
     bool withOverride;
     QString skipReason; // empty: the request places
@@ -505,7 +505,7 @@ TEST_P(AdjustGuards, StopInOrderOrPlace) {
 }
 
 using Env = test::RecordingPlacementEnvironment;
-using State = FilesShelfPlacementState;
+using State = FilesShelfPlacementFields;
 
 INSTANTIATE_TEST_SUITE_P(
     FilesShelfPlacement, AdjustGuards,
