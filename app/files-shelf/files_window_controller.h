@@ -104,7 +104,8 @@ public:
         bool m_compact = false;
         bool m_isVertical = false;
         int m_rowCount = 0;
-        friend bool operator==(const DropZoneShelfLayout&, const DropZoneShelfLayout&) = default;
+        // Paddings and spacings within half a point count as equal.
+        bool operator==(const DropZoneShelfLayout& other) const;
     };
 
     struct StackUngroupUndoOperation {

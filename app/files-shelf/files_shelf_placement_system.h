@@ -1,0 +1,80 @@
+#pragma once
+
+// What the Files shelf's placement needs from outside its controller: the
+// Dock, the application delegate's magnification filter, the reveal engine
+// and its process-wide flags, the pointer, and the shelf window's frame. The
+// defaults answer from what the program has today (the Dock stand-in, the
+// screens, the window's geometry) or say "absent"; the application frame,
+// the reveal engine and the shelf window install a system of their own as
+// they take these over. Main thread.
+
+#include "app/preferences/dock_position_provider.h"
+#include "platform/screens/screens.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace kestrup {
+
+class FilesShelfPlacementSystem {
+public:
+    virtual ~FilesShelfPlacementSystem() = default;
+
+    // The one in use; `setShared` installs another (not owned), null puts the
+    // default back.
+    static FilesShelfPlacementSystem& shared();
+    static void setShared(FilesShelfPlacementSystem* system);
+
+    // --- the Dock ---
+    virtual DockPosition dockPosition();
+    // The Files shelf's Dock size probe; by default one attempt that never
+    // asks the user.
+    virtual QSizeF getDockSize();
+    // The application delegate's magnification filter: none while the
+    // magnification settles; `raw` without the program's own delegate.
+    virtual std::optional<QSizeF> settledDockSize(const QSizeF& raw) { return raw; }
+    virtual bool hasPendingMagnificationSettleChecks() { return false; }
+    virtual void scheduleIgnoredMagnificationSettleChecks() {}
+
+    // --- the reveal engine ---
+    virtual void restartMouseMonitoring(const std::optional<Screen>& screen, bool hideModeRequest);
+    virtual void monitorMouseMovement(bool hideModeRequest);
+    virtual void disableHideModeMotionMonitoring() {}
+    virtual bool isDockHidden() { return false; }
+    virtual bool fullScreenWindowFound() { return false; }
+    virtual bool isKestrupHidden() { return false; }
+    virtual bool isKestrupRevealInProgress() { return false; }
+    virtual bool didScreenParametersChange() { return false; }
+    virtual bool filesLaunchComplete() { return false; }
+    virtual bool isKestrupExpanded() { return false; }
+    virtual bool isDragPresentationActive() { return false; }
+    // Whether the Screenshots & Downloads shelf is being resized with the
+    // mouse.
+    virtual bool isOtherShelfMouseResizing() { return false; }
+    DockPosition lastDockPosition() const { return m_lastDockPosition; }
+    void setLastDockPosition(DockPosition position) { m_lastDockPosition = position; }
+
+    // --- the pointer ---
+    // In program space; none without a screen.
+    virtual std::optional<QPointF> pointerLocation();
+
+    // --- the shelf window ---
+    // The window's frame in program space.
+    virtual QRectF windowFrame(QWidget& window);
+    virtual void setWindowFrame(QWidget& window, const QRectF& frame);
+    virtual std::optional<Screen> windowScreen(QWidget& window);
+    virtual bool isShelfWindow(QWidget& window);
+    virtual bool allowsOffscreenAutoHideFrame(QWidget& window);
+    virtual void setPendingAutoHideFrameLayout(QWidget& window, std::function<void()> layout);
+
+private:
+    DockPosition m_lastDockPosition = DockPosition::bottom;
+};
+
+} // namespace kestrup
