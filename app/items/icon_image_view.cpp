@@ -89,6 +89,30 @@ QImage shadowImage(const QImage& image, const QSize& size, double radius, double
     return shadow;
 }
 
+// Paints a lifted icon over its bounds: a sibling above the icon, sized to
+// what the lift covers, that the mouse passes through.
+class IconLiftOverlay : public QWidget {
+public:
+    explicit IconLiftOverlay(IconImageView* icon) : QWidget(icon->parentWidget()), m_icon(icon) {
+        setObjectName(QStringLiteral("kestrup.iconLift"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!m_icon || m_icon->alpha() <= 0.0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(m_icon->alpha());
+        painter.translate(QPointF(m_icon->geometry().topLeft() - geometry().topLeft()));
+        m_icon->paintLayer(painter);
+    }
+
+private:
+    QPointer<IconImageView> m_icon;
+};
+
 constexpr double kShadowRadius = 4.0;
 constexpr double kShadowOpacity = 0.1;
 
@@ -128,6 +152,7 @@ IconImageView::IconImageView(QWidget* parent) : ShelfView(parent) {
 }
 
 IconImageView::~IconImageView() {
+    delete m_liftOverlay.data();
     if (m_runningAppIndicatorView)
         delete m_runningAppIndicatorView.data();
 }
@@ -216,6 +241,16 @@ bool IconImageView::representsFolder() const {
 
 // --- layout ------------------------------------------------------------------------------------
 
+void IconImageView::showEvent(QShowEvent* event) {
+    ShelfView::showEvent(event);
+    updateLiftOverlay();
+}
+
+void IconImageView::hideEvent(QHideEvent* event) {
+    ShelfView::hideEvent(event);
+    updateLiftOverlay();
+}
+
 void IconImageView::resizeEvent(QResizeEvent* event) {
     ShelfView::resizeEvent(event);
     layoutPass();
@@ -224,6 +259,7 @@ void IconImageView::resizeEvent(QResizeEvent* event) {
 void IconImageView::moveEvent(QMoveEvent* event) {
     ShelfView::moveEvent(event);
     layoutRunningAppIndicator();
+    updateLiftOverlay();
 }
 
 void IconImageView::layoutPass() {
@@ -385,10 +421,43 @@ void IconImageView::updateAccessibility() {
 
 void IconImageView::setLayerTransform(const QTransform& transform) {
     m_layerTransform = transform;
+    updateLiftOverlay();
     update();
 }
 
+void IconImageView::updateLiftOverlay() {
+    QWidget* superview = parentWidget();
+    if (m_layerTransform.isIdentity() || !superview || isHidden()) {
+        if (m_liftOverlay)
+            m_liftOverlay->hide();
+        return;
+    }
+    if (!m_liftOverlay || m_liftOverlay->parentWidget() != superview) {
+        delete m_liftOverlay.data();
+        m_liftOverlay = new IconLiftOverlay(this);
+    }
+    const QRectF bounds = rect();
+    const QRectF covered =
+        iconlayout::flipped(m_layerTransform, bounds.height()).mapRect(bounds).united(bounds);
+    const QRect frame =
+        covered.adjusted(-kShadowRadius - 1, -kShadowRadius - 1, kShadowRadius + 1, kShadowRadius + 1)
+            .toAlignedRect()
+            .translated(pos());
+    m_liftOverlay->setGeometry(frame);
+    m_liftOverlay->show();
+    m_liftOverlay->raise();
+    if (m_runningAppIndicatorView)
+        m_runningAppIndicatorView->raise();
+    m_liftOverlay->update();
+}
+
 void IconImageView::paintContent(QPainter& painter) {
+    if (m_liftOverlay && !m_liftOverlay->isHidden())
+        return; // the lift overlay paints the icon
+    paintLayer(painter);
+}
+
+void IconImageView::paintLayer(QPainter& painter) const {
     const QRectF bounds = rect();
     painter.setTransform(iconlayout::flipped(m_layerTransform, bounds.height()), true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -173,6 +173,11 @@ public:
     QTransform layerTransform() const { return m_layerTransform; }
     void setLayerTransform(const QTransform& transform);
     double zPosition() const { return m_zPosition; }
+    // Paints the icon's layer (image, shadow, age bar, under its transform)
+    // in the icon's own coordinates. While the lift grows the icon past its
+    // bounds, a sibling above the icon paints it through this.
+    void paintLayer(QPainter& painter) const;
+    QWidget* liftOverlay() const { return m_liftOverlay; }
     void applyHoverScale(bool hovering);
     void playDoubleClickOpenFeedback();
     quint64 markMouseOutside(bool clear);
@@ -316,6 +321,8 @@ Q_SIGNALS:
 protected:
     void paintContent(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -328,6 +335,7 @@ private:
     QList<std::pair<QAbstractButton*, QRectF>> visibleControlHitFrames() const;
     void report(MouseEventKind kind, QMouseEvent* event, int clickCount);
     void presentPendingQuickLook();
+    void updateLiftOverlay();
 
     std::array<QPointer<QAbstractButton>, kOverlayControlCount> m_overlayControls;
     QImage m_image;
@@ -336,6 +344,7 @@ private:
     double m_zPosition = 0.0;
     bool m_paintsShadow = true;
     dispatch::WorkItem m_pendingQuickLook;
+    QPointer<QWidget> m_liftOverlay;
     mutable QImage m_shadowCache;
     mutable qint64 m_shadowCacheKey = 0;
     mutable QSize m_shadowCacheSize;
