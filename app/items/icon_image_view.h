@@ -1,35 +1,89 @@
 #pragma once
 
-// The shelf item view: the icon of one file with its overlay controls (the
-// selection and delete checkboxes, the copy and Finder action buttons, the
-// stack ungroup button). This form holds what the views around it rely on:
-// the fields they read and write, the overlay controls and the two questions
-// about points near them, and the mouse events it receives, which it reports
-// (selection, opening, dragging and its menu build on them).
+// The view of one shelf item (file, folder, application, note, web link or
+// stack): its image with a soft shadow, the age bar, the tag tint and the
+// hover lift, all painted by the view; its overlay controls (the selection
+// and delete checkboxes, the copy and file-manager buttons, the stack ungroup
+// button); the running-application dot beside it; and the bookkeeping that
+// keeps hover previews and its context menu consistent. The class spans
+// several topic files: icon_image_view.cpp (state, image, layout,
+// indicators), icon_image_view_hover.cpp (lift, previews, menu marks),
+// icon_image_view_tags.cpp (colour tags), icon_image_view_services.cpp (what
+// the shelves and previews call) and icon_image_view_stack_drag.cpp.
 
+#include "app/foundation/log.h"
 #include "app/foundation/views/shelf_view.h"
+#include "platform/dispatch/dispatch.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QTransform>
 #include <QUrl>
+#include <QUuid>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
+class QMenu;
 class QMouseEvent;
 
 namespace kestrup {
+
+class FilenameLabel;
+class IconShelfContext;
+class OverlayActionButton;
+class PassthroughOverlayView;
 
 // Slack around an overlay control's frame within which a point counts as on it.
 inline constexpr double kOverlayControlSlack = 8.0;
 // Slack around the icon's bounds within which a point counts as near it.
 inline constexpr double kIconNearSlack = 24.0;
 
+// Identifiers (object names) of the ornaments the shelves put beside an icon.
+inline constexpr const char* kRecentIndicatorIdentifier = "kestrup.recentIndicator";
+inline constexpr const char* kOverflowCountIndicatorIdentifier = "kestrup.overflowCountIndicator";
+inline constexpr const char* kRunningAppIndicatorIdentifier = "kestrup.runningAppIndicator";
+inline constexpr const char* kPlaceholderIndicatorIdentifier = "kestrup.placeholderIndicator";
+
+// Animation keys of the icon.
+inline constexpr const char* kHoverScaleKey = "kestrup.hover.scale";
+inline constexpr const char* kDoubleClickFeedbackKey = "kestrup.doubleClick.openFeedback";
+
+// An event monitor installed for an icon; the monitors themselves belong to
+// the pointer engine, the icon only keeps and drops its handle.
+struct EventMonitorHandle {
+    quint64 m_id = 0;
+};
+
+// A video preview's asset while it loads.
+class VideoPreviewAsset {
+public:
+    virtual ~VideoPreviewAsset() = default;
+    virtual QUrl url() const = 0;
+    virtual void cancelLoading() = 0;
+};
+
+// The age bar, painted in the icon's own (y-up) space.
+struct ShelfAgeIndicator {
+    QRectF m_frame; // y up, origin at the icon's bottom left
+    QColor m_color;
+    double m_cornerRadius = 0.0;
+    double m_opacity = 0.98;
+    bool m_hidden = false;
+};
+
 class IconImageView : public ShelfView {
     Q_OBJECT
+    Q_PROPERTY(QTransform layerTransform READ layerTransform WRITE setLayerTransform)
 
 public:
     // The mouse events of the original item view, in the form a list card
@@ -47,12 +101,26 @@ public:
     };
     static constexpr int kOverlayControlCount = 5;
 
+    // A destination submenu waiting to be filled with a folder's entries.
+    struct DestinationMenuContext {
+        QUrl m_folderURL;
+        bool m_copies = false;
+    };
+
     explicit IconImageView(QWidget* parent = nullptr);
     ~IconImageView() override;
 
-    // A control may be absent (null); the view does not own it.
+    // --- overlay controls -------------------------------------------------------
+    // The view makes its five controls (hidden) at creation; a shelf may put
+    // others in their place. A control may be absent (null); the view does not
+    // own a control it is given.
     void setOverlayControl(OverlayControl which, QAbstractButton* control);
     QAbstractButton* overlayControl(OverlayControl which) const;
+    QAbstractButton* selectionCheckbox() const { return overlayControl(OverlayControl::selectionCheckbox); }
+    QAbstractButton* deleteCheckbox() const { return overlayControl(OverlayControl::deleteCheckbox); }
+    QAbstractButton* copyActionButton() const { return overlayControl(OverlayControl::copyActionButton); }
+    QAbstractButton* finderActionButton() const { return overlayControl(OverlayControl::finderActionButton); }
+    QAbstractButton* stackUngroupButton() const { return overlayControl(OverlayControl::stackUngroupButton); }
 
     // The first overlay control, in the order above, that is visible (not
     // hidden, alpha above 0.01) and whose frame grown by 8 points on every side
@@ -61,24 +129,188 @@ public:
     QAbstractButton* overlayControlAtPoint(const QPointF& pointInSuperview) const;
     // False without a parent; true when this view's bounds grown by 24 points
     // contain the point or a visible overlay control's frame grown by 8 does.
-    bool isPointNearIconOrControls(const QPointF& pointInSuperview) const;
+    bool containsInteractionPoint(const QPointF& pointInSuperview) const;
+    bool isPointNearIconOrControls(const QPointF& pointInSuperview) const {
+        return containsInteractionPoint(pointInSuperview);
+    }
 
-    // The picture drawn; a null image draws the generic file symbol.
-    void setIconImage(const QImage& image);
-    QImage iconImage() const { return m_iconImage; }
+    // --- image ----------------------------------------------------------------
+    // Stores the image shown. An image from outside becomes the untinted base
+    // and gets the tag tint again; the view's own tinted image does not.
+    void setImage(const QImage& image);
+    QImage image() const { return m_image; }
+    // The stub's names, kept for the list cards.
+    void setIconImage(const QImage& image) { setImage(image); }
+    QImage iconImage() const { return m_image; }
+    // The shown image as a bitmap: the image itself, or (for an image without
+    // pixels) a blank bitmap of at least the bounds' size; null without one.
+    QImage currentCGImage() const;
+    // Where the image is drawn in the bounds (aspect fit, centred).
+    QRectF imageRect() const;
+    bool representsFolder() const;
 
-    // --- fields the shelves read ----------------------------------------------
+    // --- layout and indicators --------------------------------------------------
+    // The layout pass: shadow, tracking area, tint and age bar frames, the
+    // running dot and accessibility. Runs on resize and move.
+    void layoutPass();
+    void setShelfRelativeAgeProgress(std::optional<double> progress);
+    std::optional<double> shelfRelativeAgeProgress() const { return m_shelfRelativeAgeProgress; }
+    void updateSelectionCheckbox();
+    void updateRunningAppIndicator(bool visible);
+    void layoutRunningAppIndicator();
+    void applyRunningAppIndicatorColor(QWidget* dot) const;
+    void updateShelfAgeIndicator();
+    void layoutShelfAgeIndicator();
+    ShelfAgeIndicator* ensureShelfAgeIndicatorLayer();
+    // Where a shelf puts the recently-added dot of this icon (dot frame size
+    // `width` × `height`, nominal size `size`), in the icon's own y-up space.
+    QPointF recentIndicatorOrigin(double width, double height, double size) const;
+    void updateAccessibility();
+    // The shadow painted under the image (while "addIconBackground" is off).
+    bool paintsShadow() const { return m_paintsShadow; }
+
+    // --- hover lift, previews and the context menu ------------------------------
+    QTransform layerTransform() const { return m_layerTransform; }
+    void setLayerTransform(const QTransform& transform);
+    double zPosition() const { return m_zPosition; }
+    // Paints the icon's layer (image, shadow, age bar, under its transform)
+    // in the icon's own coordinates. While the lift grows the icon past its
+    // bounds, a sibling above the icon paints it through this.
+    void paintLayer(QPainter& painter) const;
+    QWidget* liftOverlay() const { return m_liftOverlay; }
+    void applyHoverScale(bool hovering);
+    void playDoubleClickOpenFeedback();
+    quint64 markMouseOutside(bool clear);
+    void dismissExternalPreview();
+    void cancelVideoPreviewLoad();
+    std::optional<QString> previewRejectionReason(quint64 generation, const std::optional<QUrl>& url) const;
+    bool isPreviewStillValid(quint64 generation, const std::optional<QUrl>& url) const;
+    void schedulePreviewValidation(quint64 generation, const std::optional<QUrl>& url);
+    void scheduleInteractivePreviewHoverReset();
+    bool isPointerInPreviewPopover() const;
+    void closeAllPreviewPopovers();
+    void closePreviewPopover(QWidget* popover);
+    static void releasePreviewContent(QWidget* view);
+    void forceClosePreview();
+    QString externalPreviewTraceDetails() const;
+    void installContextMenuLifecycleMonitor(QMenu* menu);
+    void removeContextMenuLifecycleMonitor();
+    void toggleQuickLookPreview();
+    // Whether a text-like file's delayed preview window is pending.
+    bool hasPendingQuickLook() const {
+        return m_pendingQuickLook.isValid() && !m_pendingQuickLook.isFinished();
+    }
+    void updateTrackingAreas();
+    // Where the pointer is on screen; tests put their own source in place.
+    static std::function<QPointF()>& pointerLocationSource();
+
+    // --- colour tags ------------------------------------------------------------
+    void applyShelfTagDisplay();
+    static void refreshShelfTagDisplays(QWidget* root, const QUrl& fileURL, const QString& scopeKey);
+    void refreshShelfTagDisplayOfSameFile();
+    QImage makeShelfTagTintedImage(const QImage& image, const QColor& color) const;
+    void applyShelfTagColor(int tag);
+    void removeShelfTagColor();
+    void applyShelfTagColorToSelectedIcons(int tag);
+    void removeShelfTagColorFromSelectedIcons();
+    void notifyShelfColorTagged(const QList<QUrl>& files);
+
+    // --- what the shelves and previews call ----------------------------------------
+    QWidget* iconHitViewAtScreenPoint(const QPointF& screenPoint) const;
+    bool forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sourceView);
+    void restoreTemporarilyHiddenRecentIndicators();
+    bool isStackItem(const QUrl& fileURL) const;
+    QString stackItemDisplayName(const QUrl& fileURL) const;
+    QList<IconImageView*> shelfTagTargetIcons() const;
+    bool hoverRegionContainsPoint(const QPointF& point) const;
+    void beginHover(bool forceImmediateFolderHoverNavigator = false);
+    void resetHoverState();
+    void updateSelectionControlsVisibility();
+    void applySelectionCheckboxTitle(const QColor& color);
+    void closeFileNamePopover();
+    void hidePreview();
+    void hideQuickLookPanelIfOwned();
+    void suppressIconPreviewsAfterClick(QWidget* window);
+    void log(const QString& message, LogMessageType level = LogMessageType::debug) const;
+    // The shelf that shows the icon, from its fields, else the program's Files
+    // shelf for tag notifications; none outside the shelves.
+    IconShelfContext* shelfContext() const;
+
+    // --- stack member drags -------------------------------------------------------
+    void prepareForStackMemberDrag();
+    void finishStackMemberDrag();
+
+    // --- fields ---------------------------------------------------------------
     QUrl m_associatedFileURL; // empty: none
     std::optional<int> m_associatedFilesShelfAreaIndex;
-    QPointer<QWidget> m_associatedFilenameLabel;
+    std::optional<QString> m_associatedShelfTagScopeKey;
+    QPointer<FilenameLabel> m_associatedFilenameLabel;
+    bool m_isNote = false;
+    std::optional<QDateTime> m_shelfAddedDate;
+    QPointer<QWidget> m_previewWindow;
+    QPointer<QWidget> m_fullFileNameLabel;
+    std::optional<QRectF> m_trackingArea; // the rectangle the view tracks the pointer in
+    dispatch::WorkItem m_previewDelayWorkItem;
+    dispatch::WorkItem m_previewFileNameDelayWorkItem;
+    dispatch::WorkItem m_previewValidationWorkItem;
+    dispatch::WorkItem m_interactivePreviewHoverResetWorkItem;
+    bool m_previewKeepsHoverAliveWhilePointerInside = false;
+    std::optional<EventMonitorHandle> m_contextMenuLifecycleMonitor;
+    dispatch::WorkItem m_contextMenuValidationTimer;
+    QPointer<QMenu> m_activeContextMenu;
+    QPointer<QWidget> m_runningAppIndicatorView;
+    bool m_runningAppIndicatorDesiredVisible = false;
+    bool m_isShowingPlaceholderIndicator = false;
+    bool m_isPlaceholderDownloadActive = false;
+    // Keyed by the menu model's address.
+    QHash<const void*, DestinationMenuContext> m_destinationMenuFolderURLs;
+    bool m_isContextMenuActive = false;
+    QUuid m_hoverToken = QUuid::createUuid();
+    quint64 m_previewGeneration = 0;
+    bool m_allowsExternalPreviewPresentation = false;
+    bool m_externalPreviewIgnoresDisabledState = false;
+    QPointer<QWidget> m_previewAppearanceSourceView;
+    std::optional<QRectF> m_externalPreviewAnchorRectInPositioningView;
+    QList<QPointer<QWidget>> m_temporarilyHiddenRecentIndicatorViews;
+    QList<QPointer<QWidget>> m_temporarilyHiddenOverflowCountIndicatorViews;
+    QPointer<QObject> m_activeLinkMetadataProvider;
+    dispatch::WorkItem m_activeVideoPreviewTask;
+    std::shared_ptr<VideoPreviewAsset> m_activeVideoPreviewAsset;
+    std::optional<QUuid> m_activeVideoPreviewLoadToken;
+    QPointer<PassthroughOverlayView> m_activityOverlayView;
+    QPointer<QWidget> m_activityIndicator;
+    QSet<QString> m_activeBackgroundTaskIDs;
+    QMetaObject::Connection m_dropshareUploadObserver;
+    bool m_suppressesShelfOrnamentsForHoverInteraction = false;
+    bool m_isHoveringIconView = false;
+    std::optional<QRectF> m_shelfTagTintLayer;     // never made here; cleared by the tag display
+    std::optional<QRectF> m_shelfTagTintMaskLayer; // likewise
+    std::optional<ShelfAgeIndicator> m_shelfAgeIndicatorLayer;
+    QImage m_baseShelfTagImage; // null: none
+    bool m_isApplyingShelfTagDisplayImage = false;
+    int m_currentShelfTagLabelNumber = 0;
+    QImage m_clickShadeRestoreImage;
+    // Set through setShelfRelativeAgeProgress, which clamps it to 0...1.
+    std::optional<double> m_shelfRelativeAgeProgress;
+    IconShelfContext* m_filesWindowController = nullptr;
+    IconShelfContext* m_screenshotsAndDownloadsWindowController = nullptr;
     bool m_useCompactHoverScale = false;
-    // --- fields the shelves write ---------------------------------------------
+    std::optional<QString> m_displayNameOverride;
+    bool m_forceDisablePreviewsForIcon = false;
     bool m_suppressHoverActionButtons = false;
     bool m_suppressSelectionAndDeleteButtons = false;
-    bool m_forceDisablePreviewsForIcon = false;
-    std::optional<double> m_shelfRelativeAgeProgress; // 0...1
-    bool m_runningAppIndicatorDesiredVisible = false;
-    QPointer<QWidget> m_runningAppIndicatorView;
+    double m_previewAnchorYOffset = 10.0;
+    std::optional<Qt::Edge> m_previewPreferredEdgeOverride;
+    std::optional<double> m_hoverLiftYOffsetOverride;
+    std::optional<EventMonitorHandle> m_localKeyMonitorInIcons;
+    QPointer<QWidget> m_popover;
+    bool m_isSelected = false;
+    int m_selectedFilesCount = 0;
+    static constexpr const char* kLoggerCategory = "icons";
+    // Fields 65 to 69 are the overlay controls above.
+    int m_dropshareVersionNum = 5;
+    int m_dropshareURLSchemeVersionNum = 5;
+    QPointer<QWidget> m_previewPopover;
 
 Q_SIGNALS:
     // Every mouse event the view received: the kind, where (in this view's
@@ -88,6 +320,10 @@ Q_SIGNALS:
 
 protected:
     void paintContent(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -98,10 +334,35 @@ private:
     // coordinates, in hit-testing order.
     QList<std::pair<QAbstractButton*, QRectF>> visibleControlHitFrames() const;
     void report(MouseEventKind kind, QMouseEvent* event, int clickCount);
+    void presentPendingQuickLook();
+    void updateLiftOverlay();
 
     std::array<QPointer<QAbstractButton>, kOverlayControlCount> m_overlayControls;
-    QImage m_iconImage;
+    QImage m_image;
+    QTransform m_layerTransform;      // shown; y up, about the bounds' bottom-left corner
+    QTransform m_modelLayerTransform; // where the running lift ends
+    double m_zPosition = 0.0;
+    bool m_paintsShadow = true;
+    dispatch::WorkItem m_pendingQuickLook;
+    QPointer<QWidget> m_liftOverlay;
+    mutable QImage m_shadowCache;
+    mutable qint64 m_shadowCacheKey = 0;
+    mutable QSize m_shadowCacheSize;
 };
+
+// Module-wide state of the item views (main thread).
+namespace iconviews {
+// The pointer hovers some icon.
+inline bool isMouseInsideIcon = false;
+// A double click paused hover previews for a moment.
+inline bool previewsTemporarilyDisabled = false;
+// A drag hovers an icon as a drop target.
+inline bool isDraggingOverIconView = false;
+// Until when (uptime) a click pauses hover previews.
+inline double iconPreviewSuppressedUntil = -1e300;
+// Every open hover-preview popover.
+QList<QPointer<QWidget>>& openPreviewPopovers();
+} // namespace iconviews
 
 // Whether a control counts as visible for hit testing: not hidden, and its
 // "alpha" property (1 when it has none) above 0.01.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 
 #include <algorithm>
 #include <atomic>
@@ -116,9 +117,8 @@ private:
             finish(running, true);
             return;
         }
-        const double progress = timingProgress(running->m_animation.m_timing, t);
         target->setProperty(running->m_animation.m_property,
-                            interpolatedValue(running->m_from, running->m_animation.m_to, progress));
+                            animationValueAt(running->m_animation, running->m_from, t));
     }
 
     // A finished animation leaves its end value; one that ends early stays where
@@ -168,10 +168,88 @@ double timingProgress(TimingFunction timing, double t) {
     return t;
 }
 
+double SpringCurve::progress(double seconds) const {
+    // x(t) of a unit displacement released towards rest, solved in closed
+    // form for the three damping regimes; progress is 1 − x.
+    const double mass = std::max(m_mass, 1e-9);
+    const double omega0 = std::sqrt(std::max(m_stiffness, 1e-9) / mass);
+    const double zeta = m_damping / (2.0 * std::sqrt(std::max(m_stiffness, 1e-9) * mass));
+    const double v0 = -m_initialVelocity;
+    double x = 0.0;
+    if (zeta < 1.0) {
+        const double omegaD = omega0 * std::sqrt(1.0 - zeta * zeta);
+        const double a = 1.0;
+        const double b = (zeta * omega0 * a + v0) / omegaD;
+        x = std::exp(-zeta * omega0 * seconds) *
+            (a * std::cos(omegaD * seconds) + b * std::sin(omegaD * seconds));
+    } else if (zeta == 1.0) {
+        x = std::exp(-omega0 * seconds) * (1.0 + (v0 + omega0) * seconds);
+    } else {
+        const double root = std::sqrt(zeta * zeta - 1.0);
+        const double r1 = -omega0 * (zeta - root);
+        const double r2 = -omega0 * (zeta + root);
+        const double c2 = (v0 - r1) / (r2 - r1);
+        const double c1 = 1.0 - c2;
+        x = c1 * std::exp(r1 * seconds) + c2 * std::exp(r2 * seconds);
+    }
+    return 1.0 - x;
+}
+
+double SpringCurve::settlingDuration() const {
+    // Step forward until the spring stays within the band for a while.
+    constexpr double kStep = 1.0 / 240.0;
+    constexpr double kBand = 0.001;
+    constexpr double kLimit = 10.0;
+    double settledSince = -1.0;
+    for (double t = 0.0; t < kLimit; t += kStep) {
+        if (std::abs(1.0 - progress(t)) <= kBand) {
+            if (settledSince < 0.0)
+                settledSince = t;
+            else if (t - settledSince >= 0.25)
+                return settledSince;
+        } else {
+            settledSince = -1.0;
+        }
+    }
+    return kLimit;
+}
+
+QVariant animationValueAt(const Animation& animation, const QVariant& from, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    const QVariantList& values = animation.m_keyValues;
+    if (values.size() >= 2) {
+        const auto count = values.size();
+        auto keyTime = [&](qsizetype i) {
+            return i < animation.m_keyTimes.size() ? animation.m_keyTimes.at(i)
+                                                   : static_cast<double>(i) / static_cast<double>(count - 1);
+        };
+        qsizetype segment = 0;
+        while (segment + 2 < count && t >= keyTime(segment + 1))
+            ++segment;
+        const double start = keyTime(segment);
+        const double end = keyTime(segment + 1);
+        const double local = end > start ? std::clamp((t - start) / (end - start), 0.0, 1.0) : 1.0;
+        const TimingFunction timing = segment < animation.m_keyTimings.size()
+                                          ? animation.m_keyTimings.at(segment)
+                                          : TimingFunction::easeInEaseOut;
+        return interpolatedValue(values.at(segment), values.at(segment + 1), timingProgress(timing, local));
+    }
+    if (animation.m_spring) {
+        if (t >= 1.0)
+            return animation.m_to;
+        return interpolatedValue(from, animation.m_to,
+                                 animation.m_spring->progress(t * animation.m_duration));
+    }
+    return interpolatedValue(from, animation.m_to, timingProgress(animation.m_timing, t));
+}
+
 QVariant interpolatedValue(const QVariant& from, const QVariant& to, double progress) {
-    if (progress >= 1.0 || !from.isValid())
+    if (progress == 1.0 || !from.isValid())
         return to;
     const int type = to.metaType().id();
+    if (progress > 1.0 && type != QMetaType::Double && type != QMetaType::Float &&
+        type != QMetaType::QTransform)
+        return to;
     switch (type) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -209,6 +287,15 @@ QVariant interpolatedValue(const QVariant& from, const QVariant& to, double prog
                                          static_cast<float>(mix(a.greenF(), b.greenF(), progress)),
                                          static_cast<float>(mix(a.blueF(), b.blueF(), progress)),
                                          static_cast<float>(mix(a.alphaF(), b.alphaF(), progress))));
+    }
+    case QMetaType::QTransform: {
+        const QTransform a = from.value<QTransform>();
+        const QTransform b = to.value<QTransform>();
+        return QVariant::fromValue(QTransform(
+            mix(a.m11(), b.m11(), progress), mix(a.m12(), b.m12(), progress), mix(a.m13(), b.m13(), progress),
+            mix(a.m21(), b.m21(), progress), mix(a.m22(), b.m22(), progress), mix(a.m23(), b.m23(), progress),
+            mix(a.m31(), b.m31(), progress), mix(a.m32(), b.m32(), progress),
+            mix(a.m33(), b.m33(), progress)));
     }
     default:
         return to;

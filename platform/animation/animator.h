@@ -12,7 +12,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <QList>
+#include <QVariantList>
+
 #include <functional>
+#include <optional>
 
 namespace kestrup {
 
@@ -22,6 +26,21 @@ enum class TimingFunction { linear, easeIn, easeOut, easeInEaseOut };
 // standard curves (ease in 0.42,0 / 1,1; ease out 0,0 / 0.58,1; ease in ease
 // out 0.42,0 / 0.58,1).
 double timingProgress(TimingFunction timing, double t);
+
+// A damped spring from 0 to 1 (mass, stiffness, damping, initial velocity in
+// units of the distance per second), as a timing curve over real seconds.
+struct SpringCurve {
+    double m_damping = 10.0;
+    double m_stiffness = 100.0;
+    double m_mass = 1.0;
+    double m_initialVelocity = 0.0;
+
+    // The spring's position (0 at the start, 1 at rest) after `seconds`; it
+    // may pass 1 on the way.
+    double progress(double seconds) const;
+    // How long the spring takes to stay within 0.1 % of its rest.
+    double settlingDuration() const;
+};
 
 struct Animation {
     // Under this key a later animation of the same object replaces this one;
@@ -33,6 +52,16 @@ struct Animation {
     QVariant m_to;
     double m_duration = 0.25; // seconds; 0 or less sets the end value at once
     TimingFunction m_timing = TimingFunction::easeInEaseOut;
+    // When set, the spring gives the progress over elapsed seconds in place of
+    // `m_timing`; `m_duration` is then normally its settling duration.
+    std::optional<SpringCurve> m_spring;
+    // Key frames: when `m_keyValues` has two or more values, the value passes
+    // through each at its key time (0 to 1, as many as values), with one curve
+    // per segment (missing ones ease in and out); `m_from` and `m_to` are then
+    // the first and last values.
+    QVariantList m_keyValues;
+    QList<double> m_keyTimes;
+    QList<TimingFunction> m_keyTimings;
 
     QString effectiveKey() const { return m_key.isEmpty() ? QString::fromLatin1(m_property) : m_key; }
 };
@@ -59,7 +88,13 @@ public:
 };
 
 // Interpolates between two values of the same kind: numbers, QPointF, QSizeF,
-// QRectF and QColor (per channel); anything else jumps to `to` at the end.
+// QRectF, QColor (per channel) and QTransform (per element); anything else
+// jumps to `to` at the end. Numbers and transforms follow a progress past 1
+// (a spring's overshoot).
 QVariant interpolatedValue(const QVariant& from, const QVariant& to, double progress);
+
+// The value of `animation` at `t` (0 to 1 of its duration) starting from
+// `from`: key frames, the spring or the timing curve.
+QVariant animationValueAt(const Animation& animation, const QVariant& from, double t);
 
 } // namespace kestrup

@@ -100,8 +100,11 @@ TEST_F(IconImageViewTest, NearMeansWithin24PointsOfTheIconOr8OfAVisibleControl) 
     for (const Case& c : cases)
         EXPECT_EQ(m_icon->isPointNearIconOrControls(c.m_point), c.m_near) << c.m_name;
 
+    m_copy->setProperty("alpha", 0.01);
+    EXPECT_FALSE(m_icon->containsInteractionPoint({226, 85}));
+    m_copy->setProperty("alpha", 1.0);
     m_copy->hide();
-    EXPECT_FALSE(m_icon->isPointNearIconOrControls({226, 85}));
+    EXPECT_FALSE(m_icon->containsInteractionPoint({226, 85}));
 }
 
 TEST_F(IconImageViewTest, WithoutASuperviewNothingIsNearOrHit) {

@@ -1,0 +1,255 @@
+// What the shelves and the previews call on an icon: hit tests from a
+// preview, hover start and reset, the overlay controls' visibility, stack
+// questions, the selection that tag commands act on, and the quiet state
+// around a stack member drag. Several of these are the plain forms that the
+// hover previews and the item menu complete.
+
+#include "app/foundation/geometry.h"
+#include "app/items/icon_image_view.h"
+#include "app/items/icon_shelf_context.h"
+#include "app/preferences/setting_values.h"
+#include "platform/preview/preview_window.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace kestrup {
+
+namespace {
+
+IconShelfContext*& applicationFilesShelfSlot() {
+    static IconShelfContext* shelf = nullptr;
+    return shelf;
+}
+
+constexpr double kMinimumPreviewPause = 0.35;
+constexpr double kHoverRegionMinimumSlack = 6.0;
+constexpr double kHoverRegionSlackFraction = 0.12;
+
+} // namespace
+
+IconShelfContext* IconShelfContext::applicationFilesShelf() {
+    return applicationFilesShelfSlot();
+}
+
+void IconShelfContext::setApplicationFilesShelf(IconShelfContext* shelf) {
+    applicationFilesShelfSlot() = shelf;
+}
+
+IconShelfContext* IconImageView::shelfContext() const {
+    if (m_filesWindowController)
+        return m_filesWindowController;
+    return m_screenshotsAndDownloadsWindowController;
+}
+
+void IconImageView::log(const QString& message, LogMessageType level) const {
+    logMessage(message, level);
+}
+
+// --- hits from a preview ------------------------------------------------------------------------
+
+QWidget* IconImageView::iconHitViewAtScreenPoint(const QPointF& screenPoint) const {
+    QWidget* content = window();
+    if (!content || content == this)
+        return nullptr;
+    const QPoint inContent = content->mapFromGlobal(screenPoint).toPoint();
+    if (!content->rect().contains(inContent))
+        return nullptr;
+    const QPointF inIcon = mapFromGlobal(screenPoint);
+    if (rectContains(QRectF(rect()), inIcon)) {
+        if (QAbstractButton* control = overlayControlAtPoint(mapToParent(inIcon)))
+            return control;
+    }
+    QWidget* hit = content->childAt(inContent);
+    auto* self = const_cast<IconImageView*>(this);
+    if (hit && (hit == self || self->isAncestorOf(hit)))
+        return hit;
+    return nullptr;
+}
+
+bool IconImageView::forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sourceView) {
+    Q_UNUSED(sourceView);
+    QWidget* hit = iconHitViewAtScreenPoint(event->globalPosition());
+    if (!hit)
+        return false;
+    QPointer<QWidget> target(hit);
+    markMouseOutside(false);
+    hidePreview();
+    closeFileNamePopover();
+    if (!target)
+        return true;
+    const bool leftPress = event->button() == Qt::LeftButton;
+    if (leftPress && target != this) {
+        if (auto* button = qobject_cast<QAbstractButton*>(target.data())) {
+            button->click();
+            return true;
+        }
+    }
+    QWidget* receiver = event->button() == Qt::RightButton ? this : target.data();
+    const QPointF global = event->globalPosition();
+    QMouseEvent copy(event->type(), receiver->mapFromGlobal(global), global, global, event->button(),
+                     event->buttons(), event->modifiers(), event->pointingDevice());
+    copy.setTimestamp(event->timestamp());
+    QCoreApplication::sendEvent(receiver, &copy);
+    return true;
+}
+
+bool IconImageView::hoverRegionContainsPoint(const QPointF& point) const {
+    const double slack =
+        std::max(kHoverRegionMinimumSlack, kHoverRegionSlackFraction * std::min(width(), height()));
+    if (rectContains(QRectF(rect()).adjusted(-slack, -slack, slack, slack), point))
+        return true;
+    if (!parentWidget())
+        return false;
+    for (const QPointer<QAbstractButton>& control : m_overlayControls) {
+        if (isVisibleOverlayControl(control) && rectContains(frameInView(control, this), point))
+            return true;
+    }
+    return false;
+}
+
+// --- hover start and reset --------------------------------------------------------------------
+
+void IconImageView::beginHover(bool forceImmediateFolderHoverNavigator) {
+    Q_UNUSED(forceImmediateFolderHoverNavigator);
+    iconviews::isMouseInsideIcon = true;
+    m_isHoveringIconView = true;
+    if (m_shelfAgeIndicatorLayer) {
+        m_shelfAgeIndicatorLayer->m_hidden = true;
+        update();
+    }
+}
+
+void IconImageView::resetHoverState() {
+    m_localKeyMonitorInIcons.reset();
+    markMouseOutside(true);
+    m_hoverToken = QUuid::createUuid();
+    closeFileNamePopover();
+    hidePreview();
+    applyHoverScale(false);
+    updateSelectionControlsVisibility();
+}
+
+void IconImageView::updateSelectionControlsVisibility() {
+    const bool hovering = m_isHoveringIconView;
+    const bool checkboxes = !m_suppressSelectionAndDeleteButtons;
+    if (QAbstractButton* selection = selectionCheckbox())
+        selection->setVisible(checkboxes && (m_isSelected || hovering));
+    if (QAbstractButton* remove = deleteCheckbox())
+        remove->setVisible(checkboxes && hovering);
+    if (QAbstractButton* ungroup = stackUngroupButton())
+        ungroup->setVisible(hovering && !m_associatedFileURL.isEmpty() && isStackItem(m_associatedFileURL));
+}
+
+void IconImageView::applySelectionCheckboxTitle(const QColor& color) {
+    QAbstractButton* checkbox = selectionCheckbox();
+    if (!checkbox)
+        return;
+    checkbox->setProperty("textColor", color);
+    QFont font = checkbox->font();
+    font.setPixelSize(std::max(1, checkbox->height() * 3 / 4));
+    checkbox->setFont(font);
+}
+
+void IconImageView::closeFileNamePopover() {
+    if (QWidget* label = m_fullFileNameLabel.data()) {
+        QWidget* popover = label->window();
+        if (popover && popover != window()) {
+            iconviews::openPreviewPopovers().removeAll(popover);
+            popover->close();
+        }
+    }
+    m_fullFileNameLabel = nullptr;
+}
+
+void IconImageView::hidePreview() {
+    if (m_previewPopover) {
+        iconviews::openPreviewPopovers().removeAll(m_previewPopover);
+        closePreviewPopover(m_previewPopover);
+    }
+    if (m_previewWindow)
+        m_previewWindow->hide();
+    m_previewValidationWorkItem.cancel();
+    m_previewValidationWorkItem = dispatch::WorkItem();
+    m_interactivePreviewHoverResetWorkItem.cancel();
+    m_interactivePreviewHoverResetWorkItem = dispatch::WorkItem();
+    m_activeLinkMetadataProvider = nullptr;
+}
+
+void IconImageView::hideQuickLookPanelIfOwned() {
+    preview::PreviewWindow* panel = preview::PreviewWindow::shared();
+    if (panel && panel->isVisible() && !m_associatedFileURL.isEmpty() &&
+        panel->currentURL() == m_associatedFileURL)
+        panel->hide();
+}
+
+void IconImageView::suppressIconPreviewsAfterClick(QWidget* window) {
+    Q_UNUSED(window);
+    const double delay = settingValues().iconPreviewDelayInSecondsPref.get();
+    iconviews::iconPreviewSuppressedUntil = dispatch::uptime() + std::max(kMinimumPreviewPause, delay);
+}
+
+void IconImageView::restoreTemporarilyHiddenRecentIndicators() {
+    for (const QPointer<QWidget>& indicator : m_temporarilyHiddenRecentIndicatorViews) {
+        if (indicator)
+            indicator->show();
+    }
+    m_temporarilyHiddenRecentIndicatorViews.clear();
+}
+
+// --- stacks and selection ---------------------------------------------------------------------
+
+bool IconImageView::isStackItem(const QUrl& fileURL) const {
+    const IconShelfContext* shelf = shelfContext();
+    return shelf && shelf->isStackFile(fileURL);
+}
+
+QString IconImageView::stackItemDisplayName(const QUrl& fileURL) const {
+    const IconShelfContext* shelf = shelfContext();
+    return shelf ? shelf->stackDisplayName(fileURL) : fileURL.fileName();
+}
+
+QList<IconImageView*> IconImageView::shelfTagTargetIcons() const {
+    QList<IconImageView*> selected;
+    if (const IconShelfContext* shelf = shelfContext())
+        selected = shelf->selectedIcons();
+    else if (m_isSelected)
+        selected = {const_cast<IconImageView*>(this)};
+    QList<IconImageView*> targets;
+    for (IconImageView* icon : selected) {
+        if (icon && icon->m_associatedShelfTagScopeKey && !targets.contains(icon))
+            targets.append(icon);
+    }
+    return targets;
+}
+
+// --- stack member drags -----------------------------------------------------------------------
+
+void IconImageView::prepareForStackMemberDrag() {
+    if (m_activeContextMenu)
+        m_activeContextMenu->close();
+    m_activeContextMenu = nullptr;
+    m_isContextMenuActive = false;
+    m_previewDelayWorkItem.cancel();
+    m_previewDelayWorkItem = dispatch::WorkItem();
+    m_previewValidationWorkItem.cancel();
+    m_previewValidationWorkItem = dispatch::WorkItem();
+    m_hoverToken = QUuid::createUuid();
+    hidePreview();
+    closeFileNamePopover();
+}
+
+void IconImageView::finishStackMemberDrag() {
+    m_activeContextMenu = nullptr;
+    m_isContextMenuActive = false;
+    iconviews::isDraggingOverIconView = false;
+    m_previewValidationWorkItem.cancel();
+    m_previewValidationWorkItem = dispatch::WorkItem();
+    resetHoverState();
+}
+
+} // namespace kestrup
