@@ -48,6 +48,7 @@ test: setup build check
 	@bash scripts/run-tests $(BUILD_DIR)
 
 bench: setup build
+	@bash scripts/setup --bench
 	@bash scripts/run-bench $(BUILD_DIR)
 
 # The fuzz targets, built with clang and libFuzzer in their own folder, each

@@ -64,14 +64,15 @@ void signalGroup(const QProcess& process, int signal) {
         ::kill(-pid_t(pid), signal);
 }
 
-// Waits up to `ms` (negative: without limit), giving up early at shutdown.
-bool waitForFinished(QProcess& process, int ms) {
+// Waits up to `ms` (negative: without limit), giving up early at shutdown or
+// when the caller's flag is raised.
+bool waitForFinished(QProcess& process, int ms, const std::atomic<bool>* cancelled = nullptr) {
     QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
     for (;;) {
         if (process.state() == QProcess::NotRunning)
             return true;
         const qint64 left = deadline.remainingTime();
-        if (left == 0 || g_shuttingDown)
+        if (left == 0 || g_shuttingDown || (cancelled && cancelled->load()))
             return false;
         const int slice = left < 0 ? kWaitSliceMs : int(qMin<qint64>(left, kWaitSliceMs));
         if (process.waitForFinished(slice))
@@ -125,14 +126,17 @@ Result run(const Request& request) {
     process.closeWriteChannel();
 
     const qint64 left = deadline.remainingTime();
-    if (!waitForFinished(process, left < 0 ? -1 : int(left))) {
+    if (!waitForFinished(process, left < 0 ? -1 : int(left), request.cancelled.get())) {
         stop(process, request.terminateGraceSeconds);
-        result.timedOut = !g_shuttingDown;
-        result.errorText = g_shuttingDown
-                               ? QStringLiteral("%1 was stopped as the program quit").arg(describe(request))
-                               : QStringLiteral("%1 did not finish within %2 seconds and was stopped")
-                                     .arg(describe(request))
-                                     .arg(request.timeoutSeconds);
+        result.cancelled = !g_shuttingDown && request.cancelled && request.cancelled->load();
+        result.timedOut = !g_shuttingDown && !result.cancelled;
+        result.errorText =
+            g_shuttingDown ? QStringLiteral("%1 was stopped as the program quit").arg(describe(request))
+            : result.cancelled
+                ? QStringLiteral("%1 was stopped as it was no longer wanted").arg(describe(request))
+                : QStringLiteral("%1 did not finish within %2 seconds and was stopped")
+                      .arg(describe(request))
+                      .arg(request.timeoutSeconds);
     }
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace kestrup::process {
 
@@ -27,6 +29,9 @@ struct Request {
     // grace has passed.
     double timeoutSeconds = -1;
     double terminateGraceSeconds = 1.0;
+    // When given and raised while the program runs, it is stopped as at a
+    // time-out: for work its caller no longer wants.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 
 struct Result {
@@ -35,10 +40,11 @@ struct Result {
     QByteArray standardError;
     bool timedOut = false;
     bool failedToStart = false;
-    bool crashed = false; // ended by a signal other than the time-out's
-    QString errorText;    // set when it did not start, timed out or crashed
+    bool crashed = false;   // ended by a signal other than the time-out's
+    bool cancelled = false; // stopped because the caller raised its flag
+    QString errorText;      // set when it did not start, timed out or crashed
     // Started, finished in time and exited with status 0.
-    bool succeeded() const { return !failedToStart && !timedOut && !crashed && exitCode == 0; }
+    bool succeeded() const { return !failedToStart && !timedOut && !crashed && !cancelled && exitCode == 0; }
 };
 
 // Runs the program and waits for it. Callable from any thread; on the main
