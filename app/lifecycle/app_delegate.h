@@ -216,6 +216,9 @@ public:
     // Refreshes a hide-settings or reasons menu as it opens; false for any
     // other menu.
     bool handleHideMenuWillOpen(menus::MenuModel& menu);
+    // Drops a full-screen hiding state that no longer holds and shows or
+    // hides the shelves again (the reveal engine's).
+    void recoverStaleFullScreenState(const QString& source);
 
     // --- what the settings store and the permission gate ask of the delegate -----
     // The settings store's view of the delegate; it forwards to the
@@ -277,7 +280,9 @@ public:
     // --- the status item's popover ---------------------------------------------
     // The popover attached to the status item, kept after it closes.
     std::shared_ptr<Popover> m_popover;
-    dispatch::WorkItem m_transientPopoverCloseWorkItem;
+    // Counts the timed presentations, so the timer of an earlier one leaves a
+    // popover that was presented again alone.
+    quint64 m_transientPopoverPresentations = 0;
 
     // --- full-screen explanation ---------------------------------------------------
     QString m_fullscreenExplanationSignature;

@@ -242,6 +242,10 @@ bool AppDelegate::handleHideMenuWillOpen(menus::MenuModel& menu) {
     return false;
 }
 
+void AppDelegate::recoverStaleFullScreenState(const QString& source) {
+    m_services.m_revealEngine->recoverStaleFullScreenState(source);
+}
+
 bool AppDelegate::shelvesHideForAReason() {
     RevealEngineOperations& engine = *m_services.m_revealEngine;
     engine.refreshCachedDockAutoHideState();

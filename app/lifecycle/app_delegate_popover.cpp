@@ -154,12 +154,17 @@ void AppDelegate::presentTransientStatusPopover(QPointer<AppDelegate> delegate,
         return;
     if (shown)
         shown();
-    // A later message's timer must not close this one early, nor this one's
-    // close the next.
-    delegate->m_transientPopoverCloseWorkItem.cancel();
-    delegate->m_transientPopoverCloseWorkItem = dispatch::runAfter(displayTime, [popover] {
-        if (const std::shared_ptr<Popover> expired = popover.lock())
-            expired->close();
+    // Each popover closes on its own timer, unless it was presented again
+    // meanwhile: then the later timer closes it.
+    const quint64 presentation = ++delegate->m_transientPopoverPresentations;
+    dispatch::runAfter(displayTime, [delegate, popover, presentation] {
+        const std::shared_ptr<Popover> expired = popover.lock();
+        if (!expired)
+            return;
+        if (delegate && delegate->m_popover == expired &&
+            delegate->m_transientPopoverPresentations != presentation)
+            return;
+        expired->close();
     });
 }
 

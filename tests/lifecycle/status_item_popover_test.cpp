@@ -217,6 +217,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransientStatusPopoverTest,
                                            TransientCase{"check says no", false, false, false, false}),
                          namedByLabel);
 
+TEST_F(StatusItemPopoverTest, EachTimedPopoverClosesOnItsOwnLatestTimer) {
+    m_item->m_buttonFrame = QRectF(700, 876, 24, 24);
+    const std::shared_ptr<Popover> first = makePopover();
+    const std::shared_ptr<Popover> again = makePopover();
+    AppDelegate::presentTransientStatusPopover(&delegate(), first, {}, {}, 4.5);
+    // Another message takes the status item's place without the popover
+    // having been closed first (as the explanation popover does).
+    const std::shared_ptr<Popover> replacement = makePopover();
+    delegate().m_popover = replacement;
+    AppDelegate::presentTransientStatusPopover(&delegate(), replacement, {}, {}, 4.5);
+    m_clock->advance(3);
+    AppDelegate::presentTransientStatusPopover(&delegate(), again, {}, {}, 4.5);
+    m_clock->advance(1);
+    AppDelegate::presentTransientStatusPopover(&delegate(), again, {}, {}, 4.5);
+    ASSERT_TRUE(again->isShown());
+
+    m_clock->advance(3.6); // past the first timer of `again`
+    EXPECT_TRUE(again->isShown()) << "presented again: its later timer decides";
+    m_clock->advance(1.1);
+    EXPECT_FALSE(again->isShown());
+    EXPECT_FALSE(first->isShown());
+    EXPECT_FALSE(replacement->isShown());
+}
+
 TEST_F(StatusItemPopoverTest, TransientPopoverThatIsGoneShowsNothing) {
     m_item->m_buttonFrame = QRectF(700, 876, 24, 24);
     int shownCalls = 0;
