@@ -20,6 +20,8 @@
 //   app_delegate_screen_parameters.cpp      screen-parameter changes
 //   app_delegate_breadcrumb.cpp             screen-parameter breadcrumb and diagnostics
 //   app_delegate_dock_handoff.cpp           Dock screen hand-off and glass refresh
+//   app_delegate_popover.cpp                status item popover and drop highlight
+//   app_delegate_hide_explanation.cpp       why the shelves hide: menus and full-screen explanation
 //
 // Main thread only.
 
@@ -32,18 +34,26 @@
 #include "platform/screens/screens.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace kestrup {
 
 class DockGeometryChangeMonitor;
+class Popover;
+namespace menus {
+class MenuModel;
+struct MenuEntry;
+} // namespace menus
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -153,6 +163,63 @@ public:
     bool scheduleLiquidGlassScreenRefresh(const QString& source);
     void refreshLiquidGlassForScreenChange(const QString& source);
 
+    // --- status item popover and drop highlight (app_delegate_popover.cpp) -------
+    // Shows `m_popover` at the status item, or closes it when it is shown.
+    void togglePopover();
+    // Shows `popover` at the status item and places it on the next turn; the
+    // caller has stored it in `m_popover` and closed any other.
+    void presentMenuBarPopover(const std::shared_ptr<Popover>& popover);
+    // Places the popover's window under the status item's button.
+    void anchorMenuBarPopover(const std::shared_ptr<Popover>& popover);
+    // Swaps the button's image for the drag symbol, and back.
+    void setStatusItemDropHighlight(bool on);
+    // Shows a message popover at the status item for `displayTime` seconds,
+    // unless the icon or popups are off, either object is gone or `check`
+    // answers false; `shown` runs once it is on screen.
+    static void presentTransientStatusPopover(QPointer<AppDelegate> delegate, std::weak_ptr<Popover> popover,
+                                              std::function<bool()> check, std::function<void()> shown,
+                                              double displayTime);
+    // The status item's button frame; where the tray does not tell, a 24 x 24
+    // square at the top-right corner of the primary screen's usable area.
+    // None without a status item, a button or any screen.
+    std::optional<QRectF> statusItemButtonFrame() const;
+    static QRectF unknownStatusItemButtonFrame(const QRectF& usableArea);
+    // Where a popover of `size` goes under `buttonFrame`, kept 6 points inside
+    // `visibleFrame` sideways, and above the button when there is no room
+    // below.
+    static QPointF anchoredPopoverOrigin(const QRectF& buttonFrame, const QRectF& visibleFrame,
+                                         const QSizeF& size);
+
+    // --- why the shelves hide (app_delegate_hide_explanation.cpp) ---------------
+    // Explains a full-screen situation on `screen`: the applications by name,
+    // each with whether full screen was confirmed. Sets the tool tip, and
+    // shows the popover 0.8 s later for a situation not explained before.
+    void showFullscreenExplanation(const QMap<QString, bool>& evidence, const std::optional<Screen>& screen);
+    void clearFullscreenExplanation();
+    static void presentFullscreenExplanationPopover(QPointer<AppDelegate> delegate, const QString& signature,
+                                                    const QString& message);
+    static bool shouldShowFullscreenExplanation(QPointer<AppDelegate> delegate, const QString& signature);
+    static void recordFullscreenExplanationShown(QPointer<AppDelegate> delegate, const QString& signature);
+    // The menu actions: the sender's represented object names the application.
+    void excludeFullscreenAppFromHiding(const QVariant& representedObject);
+    void ignoreDockAutoHidingFromMenu();
+    // Whether the Dock hides the shelves, by the cached Dock state.
+    bool dockHidesShelves() const;
+    // "Why Kestrup Hides" with its submenu of reasons; hidden while nothing
+    // hides the shelves.
+    menus::MenuEntry makeHideExplanationMenuItem();
+    // Fills `menu` with the reasons the shelves hide now and the entries that
+    // switch each off.
+    void rebuildFullscreenReasonsMenu(menus::MenuModel& menu);
+    // Brings the status menu's warning line up to date.
+    void updateAutomaticHidingWarningItem();
+    // Refreshes a hide-settings or reasons menu as it opens; false for any
+    // other menu.
+    bool handleHideMenuWillOpen(menus::MenuModel& menu);
+    // Drops a full-screen hiding state that no longer holds and shows or
+    // hides the shelves again (the reveal engine's).
+    void recoverStaleFullScreenState(const QString& source);
+
     // --- what the settings store and the permission gate ask of the delegate -----
     // The settings store's view of the delegate; it forwards to the
     // delegate's operations while the delegate lives.
@@ -210,9 +277,20 @@ public:
     // --- launch state ----------------------------------------------------------------------
     bool m_isOpeningMainWindows = false;
 
+    // --- the status item's popover ---------------------------------------------
+    // The popover attached to the status item, kept after it closes.
+    std::shared_ptr<Popover> m_popover;
+    // Counts the timed presentations, so the timer of an earlier one leaves a
+    // popover that was presented again alone.
+    quint64 m_transientPopoverPresentations = 0;
+
     // --- full-screen explanation ---------------------------------------------------
     QString m_fullscreenExplanationSignature;
     dispatch::WorkItem m_fullscreenExplanationWorkItem;
+    std::weak_ptr<Popover> m_fullscreenExplanationPopover;
+    // The status menu's warning line, and the menu that holds it.
+    std::shared_ptr<menus::MenuEntry> m_automaticHidingWarningItem;
+    QPointer<menus::MenuModel> m_automaticHidingWarningMenu;
     std::optional<quint32> m_fullScreenDetectionScreenID;
 
 private:
@@ -221,6 +299,14 @@ private:
     // --- Dock geometry routing (app_delegate_dock_geometry.cpp) ------------------
     // Whether the user is resizing either shelf with the mouse now.
     bool isAnyShelfMouseResizing() const;
+
+    // --- why the shelves hide (app_delegate_hide_explanation.cpp) ---------------
+    // Whether the explained full-screen situation still holds on the shelves'
+    // screen.
+    bool isFullScreenStateRelevant(const QString& signature);
+    // Whether the Dock or a full-screen window hides the shelves now, asked
+    // of the reveal engine after a refresh.
+    bool shelvesHideForAReason();
 
     AppDelegateServices m_services;
     std::unique_ptr<RecoveryHost> m_recoveryHost;

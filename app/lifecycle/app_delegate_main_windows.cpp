@@ -100,12 +100,8 @@ void AppDelegate::createMainWindows(const QString& caller) {
         applyAppIconDockVisibilityFromPreferences();
 
     m_services.m_revealEngine->clearRevealFlags();
-    m_fullscreenExplanationSignature.clear();
-    m_fullscreenExplanationWorkItem.cancel();
-    m_fullscreenExplanationWorkItem = {};
     m_services.m_statusMenu->clearFullscreenExplanation();
-    if (m_statusItem)
-        m_statusItem->setToolTip(QStringLiteral("Kestrup"));
+    clearFullscreenExplanation();
 
     // The delegate lives as long as the process; the reveal holds it.
     dispatch::runAfter(kRevealDelay, [this] { revealMainWindowsAfterCreation(); });

@@ -179,6 +179,15 @@ struct AutoHideState {
     QStringList m_fullScreenAppNames;
 };
 
+// An application that makes the shelves hide for full screen, and whether
+// the window manager confirmed it full screen (else a window merely fills the
+// screen).
+struct FullscreenHideEvidence {
+    QString m_appName;
+    bool m_axConfirmed = false;
+    bool operator==(const FullscreenHideEvidence& other) const = default;
+};
+
 // The engine that shows and hides the shelves with the Dock, the pointer and
 // full-screen applications.
 class RevealEngineOperations {
@@ -244,6 +253,28 @@ public:
     virtual void clearSlideState(ShelfKind kind) { Q_UNUSED(kind); }
     // Makes the next placement of each shelf re-read its screen.
     virtual void raiseDockScreenChangedFlag() {}
+
+    // --- what the hide explanations read and ask for ---
+    // The applications that make the shelves hide for full screen, in the
+    // scan's order.
+    virtual QList<FullscreenHideEvidence> fullScreenHideEvidence() { return {}; }
+    virtual QStringList fullScreenAppNames() { return autoHideState().m_fullScreenAppNames; }
+    // The screen the shelves are placed on.
+    virtual std::optional<Screen> shelfScreen() { return std::nullopt; }
+    // Drops a full-screen hiding state that no longer holds; true when it did.
+    virtual bool clearStaleFullScreenState(const QString& source) {
+        Q_UNUSED(source);
+        return false;
+    }
+    // When a stale state was dropped, shows or hides the shelves again.
+    virtual void recoverStaleFullScreenState(const QString& source) { Q_UNUSED(source); }
+    // Re-evaluates the hide mode after a change of settings.
+    virtual void reapplyHideMode() {}
+    // "Turn Hiding Off" or "Turn Hiding On" with the shortcut.
+    virtual QString hideToggleMenuTitle(bool refresh) {
+        Q_UNUSED(refresh);
+        return {};
+    }
 };
 
 // The drop shelves.
@@ -281,6 +312,15 @@ public:
     virtual bool hasButton() const = 0;
     virtual void setButtonImage(const QString& name) = 0;
     virtual void setToolTip(const QString& text) = 0;
+
+    // --- the popover and the drag highlight ---
+    // The button's frame in the program's screen space; none where the tray
+    // does not tell (a StatusNotifierItem host).
+    virtual std::optional<QRectF> buttonFrame() const { return std::nullopt; }
+    // What assistive technology reads for the button's image.
+    virtual void setButtonImageDescription(const QString& text) { Q_UNUSED(text); }
+    // Whether the button's image is drawn in the panel's own text colour.
+    virtual void setButtonImageTemplate(bool isTemplate) { Q_UNUSED(isTemplate); }
 };
 
 // Where status items come from; the default has no tray.

@@ -1,5 +1,6 @@
 #include "app/lifecycle/tray_status_bar.h"
 
+#include "platform/screens/screens.h"
 #include "platform/symbols/symbols.h"
 #include "platform/syslog/system_log.h"
 
@@ -16,19 +17,46 @@ public:
     TrayStatusItem() { m_icon.setIcon(QApplication::windowIcon()); }
     bool hasButton() const override { return true; }
     void setButtonImage(const QString& name) override {
-        // The bundled symbol when there is one, else the program's icon.
-        const QIcon icon =
-            symbols::hasSymbol(name)
-                ? symbols::symbolIcon(name, QApplication::palette().color(QPalette::WindowText))
-                : QApplication::windowIcon();
-        m_icon.setIcon(icon);
+        m_imageName = name;
+        applyImage();
         m_icon.show();
     }
     void setToolTip(const QString& text) override { m_icon.setToolTip(text); }
+    std::optional<QRectF> buttonFrame() const override {
+        // Only an embedded tray icon knows where it is; a StatusNotifierItem
+        // host keeps that to itself and the geometry comes back empty.
+        const QRect geometry = m_icon.geometry();
+        if (!geometry.isValid() || geometry.isEmpty())
+            return std::nullopt;
+        return Screens::shared().fromQt(QRectF(geometry));
+    }
+    void setButtonImageDescription(const QString& text) override {
+        // A tray icon has no accessible name of its own: the description is
+        // kept for the next image that needs one.
+        m_imageDescription = text;
+    }
+    void setButtonImageTemplate(bool isTemplate) override {
+        m_template = isTemplate;
+        applyImage();
+    }
     void hide() { m_icon.hide(); }
 
 private:
+    void applyImage() {
+        // The bundled symbol when there is one, else the program's icon. A
+        // template follows the panel's text colour; any other symbol is drawn
+        // in the highlight colour so it stands out.
+        const QPalette palette = QApplication::palette();
+        const QColor colour =
+            m_template ? palette.color(QPalette::WindowText) : palette.color(QPalette::Highlight);
+        m_icon.setIcon(symbols::hasSymbol(m_imageName) ? symbols::symbolIcon(m_imageName, colour)
+                                                       : QApplication::windowIcon());
+    }
+
     QSystemTrayIcon m_icon;
+    QString m_imageName;
+    QString m_imageDescription;
+    bool m_template = true;
 };
 
 } // namespace

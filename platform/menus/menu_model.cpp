@@ -169,6 +169,8 @@ void MenuModel::appendOutline(QStringList& lines, int depth) const {
             line += QStringLiteral(" [header]");
         else if (!entry->m_enabled)
             line += QStringLiteral(" [disabled]");
+        if (entry->m_boldTitle)
+            line += QStringLiteral(" [bold]");
         if (entry->m_hidden)
             line += QStringLiteral(" [hidden]");
         if (entry->m_state == MenuEntryState::On)

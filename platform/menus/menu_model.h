@@ -43,6 +43,8 @@ struct MenuEntry {
     QString m_title;
     // A section header: bold, never enabled, no action.
     bool m_sectionHeader = false;
+    // The title drawn bold, the entry otherwise as it is (a warning line).
+    bool m_boldTitle = false;
     bool m_separator = false;
     QString m_identifier;
     MenuEntryState m_state = MenuEntryState::Off;

@@ -117,7 +117,7 @@ struct MenuRenderer::RenderedMenu {
             return;
         action->setText(menuText(entry.m_title));
         QFont font = m_menu->font();
-        font.setBold(entry.m_sectionHeader);
+        font.setBold(entry.m_sectionHeader || entry.m_boldTitle);
         action->setFont(font);
         action->setEnabled(isEffectivelyEnabled(*m_model, entry));
         action->setCheckable(entry.m_state != MenuEntryState::Off);

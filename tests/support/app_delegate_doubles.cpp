@@ -161,6 +161,21 @@ void RecordingRevealEngine::refreshCachedDockAutoHideState() {
 void RecordingRevealEngine::checkFullScreenApps(const QString& caller) {
     m_log->append(QStringLiteral("reveal.checkFullScreenApps:") + caller);
 }
+bool RecordingRevealEngine::clearStaleFullScreenState(const QString& source) {
+    m_log->append(QStringLiteral("reveal.clearStaleFullScreenState:") + source);
+    return m_staleStateCleared;
+}
+void RecordingRevealEngine::recoverStaleFullScreenState(const QString& source) {
+    m_log->append(QStringLiteral("reveal.recoverStaleFullScreenState:") + source);
+}
+void RecordingRevealEngine::reapplyHideMode() {
+    m_log->append(QStringLiteral("reveal.reapplyHideMode"));
+}
+QString RecordingRevealEngine::hideToggleMenuTitle(bool refresh) {
+    m_log->append(QStringLiteral("reveal.hideToggleMenuTitle:") +
+                  (refresh ? QStringLiteral("true") : QStringLiteral("false")));
+    return m_hideToggleTitle;
+}
 bool RecordingRevealEngine::shouldKeepShelvesHidden(bool log) {
     m_log->append(QStringLiteral("reveal.shouldKeepShelvesHidden:") + flag(log));
     return m_keepHidden;
@@ -265,6 +280,15 @@ void RecordingStatusItem::setButtonImage(const QString& name) {
 void RecordingStatusItem::setToolTip(const QString& text) {
     m_toolTip = text;
     m_log->append(QStringLiteral("statusItem.setToolTip:") + text);
+}
+void RecordingStatusItem::setButtonImageDescription(const QString& text) {
+    m_imageDescription = text;
+    m_log->append(QStringLiteral("statusItem.setButtonImageDescription:") + text);
+}
+void RecordingStatusItem::setButtonImageTemplate(bool isTemplate) {
+    m_imageTemplate = isTemplate;
+    m_log->append(QStringLiteral("statusItem.setButtonImageTemplate:") +
+                  (isTemplate ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 std::shared_ptr<StatusItem> RecordingStatusBar::makeStatusItem() {

@@ -155,6 +155,18 @@ public:
     void clearSlideState(ShelfKind kind) override;
     void raiseDockScreenChangedFlag() override;
 
+    // --- what the hide explanations read and ask for ---
+    QList<FullscreenHideEvidence> m_evidence;
+    std::optional<Screen> m_shelfScreen;
+    bool m_staleStateCleared = false;
+    QString m_hideToggleTitle;
+    QList<FullscreenHideEvidence> fullScreenHideEvidence() override { return m_evidence; }
+    std::optional<Screen> shelfScreen() override { return m_shelfScreen; }
+    bool clearStaleFullScreenState(const QString& source) override;
+    void recoverStaleFullScreenState(const QString& source) override;
+    void reapplyHideMode() override;
+    QString hideToggleMenuTitle(bool refresh) override;
+
 private:
     DelegateCallLog m_log;
 };
@@ -199,6 +211,14 @@ public:
     bool hasButton() const override { return m_hasButton; }
     void setButtonImage(const QString& name) override;
     void setToolTip(const QString& text) override;
+
+    // --- the popover and the drag highlight ---
+    std::optional<QRectF> m_buttonFrame;
+    QString m_imageDescription;
+    bool m_imageTemplate = true;
+    std::optional<QRectF> buttonFrame() const override { return m_buttonFrame; }
+    void setButtonImageDescription(const QString& text) override;
+    void setButtonImageTemplate(bool isTemplate) override;
 
 private:
     DelegateCallLog m_log;
