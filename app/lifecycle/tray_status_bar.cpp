@@ -1,5 +1,7 @@
 #include "app/lifecycle/tray_status_bar.h"
 
+#include "platform/menus/menu_model.h"
+#include "platform/menus/menu_renderer.h"
 #include "platform/symbols/symbols.h"
 #include "platform/syslog/system_log.h"
 
@@ -25,9 +27,17 @@ public:
         m_icon.show();
     }
     void setToolTip(const QString& text) override { m_icon.setToolTip(text); }
+    void attachMenu(const std::shared_ptr<menus::MenuModel>& menu) override {
+        m_icon.setContextMenu(nullptr);
+        m_menu = menu ? std::make_unique<menus::MenuRenderer>(menu) : nullptr;
+        if (m_menu)
+            m_icon.setContextMenu(m_menu->menu());
+    }
     void hide() { m_icon.hide(); }
 
 private:
+    // Declared first so the icon lets go of the menu before the menu goes.
+    std::unique_ptr<menus::MenuRenderer> m_menu;
     QSystemTrayIcon m_icon;
 };
 
