@@ -12,6 +12,7 @@
 #include "platform/screens/screens.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
@@ -26,6 +27,9 @@ namespace kestrup {
 
 namespace input {
 class RawInputSource;
+}
+namespace menus {
+class MenuModel;
 }
 
 // The two shelves beside the Dock.
@@ -283,6 +287,18 @@ public:
     virtual ~DropShelfManagerOperations() = default;
     virtual void start() {}
     virtual void toggleExpandCollapseAll() {}
+
+    // --- shelves opened from the status menu ---
+    // A new shelf at the corner the setting names ("topRight", ...), opened
+    // with its animation, for `reason`.
+    virtual void createShelf(const QString& corner, const QString& reason) {
+        Q_UNUSED(corner);
+        Q_UNUSED(reason);
+    }
+    // A destination grid shelf at the pointer, in the program's screen space.
+    virtual void createDestinationGridShelf(const QPointF& pointer) { Q_UNUSED(pointer); }
+    // Refreshes the open Shelf Manager shelf, or opens one.
+    virtual void refreshShelfManagerShelf() {}
 };
 
 // The settings window.
@@ -321,6 +337,8 @@ public:
     virtual void setButtonImageDescription(const QString& text) { Q_UNUSED(text); }
     // Whether the button's image is drawn in the panel's own text colour.
     virtual void setButtonImageTemplate(bool isTemplate) { Q_UNUSED(isTemplate); }
+    // Shows `menu` when the item is clicked.
+    virtual void attachMenu(const std::shared_ptr<menus::MenuModel>& menu) { Q_UNUSED(menu); }
 };
 
 // Where status items come from; the default has no tray.
@@ -379,6 +397,8 @@ public:
     virtual void setAutomaticallyChecksForUpdates(bool enabled) { Q_UNUSED(enabled); }
     virtual bool automaticallyChecksForUpdates() const { return false; }
     virtual void checkForUpdatesInBackground() {}
+    // A check the user asked for.
+    virtual void checkForUpdates() {}
 };
 
 // What happens in the session around the program. Each registration answers

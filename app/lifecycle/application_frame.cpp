@@ -5,6 +5,7 @@
 #include "app/dock/webloc_favicon_fetcher.h"
 #include "app/lifecycle/app_delegate.h"
 #include "app/lifecycle/program_services.h"
+#include "app/lifecycle/status_menu.h"
 #include "app/lifecycle/tray_status_bar.h"
 #include "app/preferences/dock_position_provider.h"
 #include "app/preferences/platform_appearance_provider.h"
@@ -69,9 +70,12 @@ void startApplicationFrame(Application& application) {
         AppDelegateServices services = AppDelegateServices::defaults();
         installProgramServices(services);
         services.m_statusBar = std::make_shared<TrayStatusBar>();
+        auto statusMenu = std::make_shared<StatusMenu>();
+        services.m_statusMenu = statusMenu;
         services.m_hasModalWindow = [] { return QApplication::activeModalWidget() != nullptr; };
         auto* delegate = new AppDelegate(std::move(services), &application);
         installProgramServices(*delegate);
+        statusMenu->setServices(statusMenuServicesFor(*delegate));
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
                          &AppDelegate::applicationWillTerminate);
         delegate->applicationDidFinishLaunching();

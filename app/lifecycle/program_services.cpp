@@ -111,6 +111,7 @@ public:
         return updater::Updater::shared().automaticallyChecksForUpdates();
     }
     void checkForUpdatesInBackground() override { updater::Updater::shared().checkForUpdatesInBackground(); }
+    void checkForUpdates() override { updater::Updater::shared().checkForUpdates(); }
 };
 
 // The settings window's controller; it has no window yet, so opening one

@@ -1,6 +1,8 @@
 #include "app/lifecycle/tray_status_bar.h"
 
 #include "platform/screens/screens.h"
+#include "platform/menus/menu_model.h"
+#include "platform/menus/menu_renderer.h"
 #include "platform/symbols/symbols.h"
 #include "platform/syslog/system_log.h"
 
@@ -39,6 +41,12 @@ public:
         m_template = isTemplate;
         applyImage();
     }
+    void attachMenu(const std::shared_ptr<menus::MenuModel>& menu) override {
+        m_icon.setContextMenu(nullptr);
+        m_menu = menu ? std::make_unique<menus::MenuRenderer>(menu) : nullptr;
+        if (m_menu)
+            m_icon.setContextMenu(m_menu->menu());
+    }
     void hide() { m_icon.hide(); }
 
 private:
@@ -53,6 +61,8 @@ private:
                                                        : QApplication::windowIcon());
     }
 
+    // Declared first so the icon lets go of the menu before the menu goes.
+    std::unique_ptr<menus::MenuRenderer> m_menu;
     QSystemTrayIcon m_icon;
     QString m_imageName;
     QString m_imageDescription;
