@@ -6,6 +6,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/input/local_event_monitors.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 
 #include <cmath>
 
@@ -151,6 +152,8 @@ bool FilesWindowController::setShelfWindowFrame(const QRectF& frame) {
             LogMessageType::warning);
         return false;
     }
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_window.data()))
+        return shelfWindow->setFrame(frame);
     if (!m_window)
         return false;
     m_window->setGeometry(Screens::shared().toQt(frame).toAlignedRect());
@@ -158,6 +161,8 @@ bool FilesWindowController::setShelfWindowFrame(const QRectF& frame) {
 }
 
 QRectF FilesWindowController::shelfWindowFrame() const {
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_window.data()))
+        return shelfWindow->frame();
     if (!m_window)
         return {};
     return Screens::shared().fromQt(QRectF(m_window->geometry()));

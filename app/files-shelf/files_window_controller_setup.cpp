@@ -19,6 +19,7 @@
 #include "platform/input/local_event_monitors.h"
 #include "platform/mime/content_types.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 #include "platform/symbols/symbols.h"
 
 #include <QAbstractButton>
@@ -132,14 +133,9 @@ struct HeaderButtonSpec {
 
 } // namespace
 
-// The window the shelf lives in: frameless, above normal windows, never
-// taking the focus when shown, and see-through where nothing is drawn.
 QWidget* FilesWindowServices::makeShelfWindow() {
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* window = new KestrupShelfWindow();
     window->setObjectName(u"FilesShelfWindow"_s);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    window->resize(554, 64);
     return window;
 }
 
@@ -170,7 +166,9 @@ QStringList FilesWindowController::filesShelfDragMimeTypes() {
 }
 
 QWidget* FilesWindowController::contentView() const {
-    return m_window ? m_window.data() : nullptr;
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_window.data()))
+        return shelfWindow->contentView();
+    return m_window.data();
 }
 
 void FilesWindowController::removeLocalMouseMonitors() {
@@ -264,11 +262,10 @@ void FilesWindowController::windowDidLoad() {
     installLocalMouseMonitors();
 
     // 8. Level and desktops.
-    if (window) {
-        window->setProperty("kestrupWindowLevel", 3);
-        window->setProperty("kestrupMovesToActiveSpace", true);
-        window->setProperty("kestrupFullScreenAuxiliary", true);
-    }
+    // The shelf window joins every desktop and stays beside full-screen
+    // windows on its own.
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window))
+        shelfWindow->setLevel(kFloatingWindowLevel);
 
     // 9-11. The three theme views.
     auto* dockThemeView = new KestrupShelfAdaptiveGlassView();
@@ -309,12 +306,7 @@ void FilesWindowController::windowDidLoad() {
         delete opaqueThemeView;
     }
 
-    // 13. Borderless and see-through.
-    if (window) {
-        window->setWindowFlag(Qt::FramelessWindowHint, true);
-        window->setAttribute(Qt::WA_TranslucentBackground);
-        window->setAttribute(Qt::WA_NoSystemBackground);
-    }
+    // 13. The shelf window is borderless and see-through from the start.
 
     // 14.
     s.applyContentCornerRadius(*this, kThemeCornerRadius);
@@ -512,7 +504,7 @@ void FilesWindowController::windowDidLoad() {
     s.startPowerPointMonitor(*this);
 
     // 35. Whether the Dock leaves room for the shelf.
-    const double width = window ? window->width() : 0;
+    const double width = window ? shelfWindowFrame().width() : 0;
     if (window) {
         if (width <= 70) {
             log(u"Warning: Dock is too wide, warning the user (once), Kestrup available width: "_s +

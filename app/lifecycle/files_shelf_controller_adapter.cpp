@@ -4,6 +4,7 @@
 #include "app/lifecycle/app_delegate.h"
 #include "app/settings/preferences_store.h"
 #include "platform/screens/screens.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 
 #include <QWidget>
 
@@ -42,7 +43,8 @@ ShelfWindowFacts FilesShelfControllerAdapter::window() const {
     if (!window)
         return facts;
     facts.m_exists = true;
-    facts.m_visible = window->isVisible();
+    auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window);
+    facts.m_visible = shelfWindow ? shelfWindow->isOrderedIn() : window->isVisible();
     facts.m_frame = m_controller->shelfWindowFrame();
     const QPointF centre = facts.m_frame.center();
     for (const Screen& screen : Screens::shared().screens()) {
@@ -62,14 +64,20 @@ void FilesShelfControllerAdapter::prepareWindowOffScreen() {
 }
 
 void FilesShelfControllerAdapter::showWindow() {
-    if (QWidget* window = m_controller->window()) {
+    QWidget* window = m_controller->window();
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window)) {
+        shelfWindow->makeKeyAndOrderFront();
+    } else if (window) {
         window->show();
         window->raise();
     }
 }
 
 void FilesShelfControllerAdapter::orderFront() {
-    if (QWidget* window = m_controller->window())
+    QWidget* window = m_controller->window();
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window))
+        shelfWindow->orderFront();
+    else if (window)
         window->raise();
 }
 

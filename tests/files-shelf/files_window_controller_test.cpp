@@ -5,6 +5,7 @@
 #include "app/reveal/reveal_values.h"
 #include "platform/defaults/defaults.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 #include "tests/support/debug_log_capture.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
@@ -232,6 +233,7 @@ TEST_F(FilesWindowControllerTest, FramesThatAreNotFiniteOrEmptyNeverReachTheWind
     controller->windowDidLoad();
     ASSERT_TRUE(controller->setShelfWindowFrame(QRectF(3, 5, 554, 64)));
     const QRect applied = controller->window()->geometry();
+    const QRectF model = controller->shelfWindowFrame();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const QRectF refused[] = {QRectF(nan, 5, 554, 64), QRectF(3, inf, 554, 64), QRectF(3, 5, nan, 64),
@@ -241,6 +243,7 @@ TEST_F(FilesWindowControllerTest, FramesThatAreNotFiniteOrEmptyNeverReachTheWind
         EXPECT_FALSE(controller->setShelfWindowFrame(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_EQ(controller->window()->geometry(), applied);
+        EXPECT_EQ(controller->shelfWindowFrame(), model);
     }
     EXPECT_EQ(controller->shelfWindowFrame(), QRectF(3, 5, 554, 64));
 }
@@ -322,7 +325,9 @@ TEST_F(FilesWindowControllerTest, TheChromeIsBuiltInsideTheWindowBeforeItCountsA
     EXPECT_TRUE(controller->m_noFilesLabel->isHidden());
     EXPECT_TRUE(controller->m_dropIconView->isHidden());
     EXPECT_TRUE(controller->m_refreshKestrupButton->isHidden());
-    EXPECT_EQ(window->property("kestrupWindowLevel").toInt(), 3);
+    auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window);
+    ASSERT_NE(shelfWindow, nullptr);
+    EXPECT_EQ(shelfWindow->level(), 3);
     EXPECT_EQ(controller->m_lastScreenParametersEffectiveShelfEdge, QStringLiteral("Left"));
     ASSERT_TRUE(controller->m_lastPhysicalScreenConfiguration.has_value());
     EXPECT_EQ(controller->m_lastPhysicalScreenConfiguration->m_displays.size(), 2);
@@ -410,7 +415,7 @@ TEST_F(FilesWindowControllerTest, ScreenAndThemeViewChangesReachTheirHandlers) {
     // The theme view fills the window: a new window size is a new frame.
     controller->window()->show();
     m_services->takeCalls();
-    controller->window()->resize(600, 70);
+    controller->setShelfWindowFrame(QRectF(3, 5, 600, 70));
     EXPECT_TRUE(m_services->takeCalls().contains("dockThemeViewFrameChanged"));
     controller->m_dockThemeView->setPalette(QPalette(Qt::red));
     EXPECT_TRUE(m_services->takeCalls().contains("dockThemeViewAppearanceChanged"));

@@ -1,5 +1,7 @@
 #include "tests/support/recording_files_window_services.h"
 
+#include "platform/shelfwindow/kestrup_shelf_window.h"
+
 #include <QWidget>
 
 namespace kestrup::test {
@@ -28,7 +30,10 @@ void RecordingFilesWindowServices::removeScreenParametersObserver(quint64 token)
 QWidget* RecordingFilesWindowServices::makeShelfWindow() {
     record("makeShelfWindow");
     QWidget* window = FilesWindowServices::makeShelfWindow();
-    window->resize(m_windowSize);
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window))
+        shelfWindow->setFrame(QRectF(QPointF(3, 5), QSizeF(m_windowSize)));
+    else
+        window->resize(m_windowSize);
     return window;
 }
 

@@ -18,7 +18,7 @@ void FilesWindowController::positionWindowNextToDock(QWidget* window, const std:
     Q_UNUSED(dockSizeOverride);
     Q_UNUSED(isDockSettled);
     Q_UNUSED(appliesImmediately);
-    log(QStringLiteral("positionWindowNextToDock: placement not available, source: ") + source);
+    Q_UNUSED(source);
 }
 
 std::optional<Screen> FilesWindowController::targetScreenForShelf() const {
