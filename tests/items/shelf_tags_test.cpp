@@ -1,4 +1,5 @@
 #include "app/items/icon_image_view.h"
+#include "app/items/shelf_tag_menu.h"
 #include "app/items/shelf_tag_store.h"
 #include "platform/defaults/defaults.h"
 
@@ -256,6 +257,70 @@ TEST_F(ShelfTagsTest, TaggingOnTheOtherShelfNeverRunsDropZones) {
     EXPECT_EQ(icon->m_currentShelfTagLabelNumber, kRed);
     EXPECT_TRUE(m_files.m_colorTagTriggers.isEmpty());
     EXPECT_TRUE(m_other.m_colorTagTriggers.isEmpty());
+}
+
+// The checked colour's number (0: none) and whether "Remove Tag" is enabled.
+std::pair<int, bool> menuState(const ShelfTagMenuItem& item) {
+    int checked = 0;
+    for (const ShelfTagMenuEntry& entry : item.m_colorEntries) {
+        if (entry.m_checked)
+            checked = entry.m_tag;
+    }
+    return {checked, item.m_removeEntry.m_enabled};
+}
+
+TEST_F(ShelfTagsTest, TheMenuOfOneIcon) {
+    IconImageView* icon = addIcon(writeFile(QStringLiteral("a.txt")), kArea0, &m_files);
+    std::optional<ShelfTagMenuItem> item = makeShelfTagColorMenuItem(icon);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->m_title, QStringLiteral("Tag Color"));
+    EXPECT_EQ(item->m_symbolName, QStringLiteral("tag.fill"));
+    EXPECT_EQ(item->m_removeEntry.m_symbolName, QStringLiteral("tag.slash"));
+    QStringList titles;
+    for (const ShelfTagMenuEntry& entry : item->m_colorEntries)
+        titles.append(entry.m_title);
+    EXPECT_EQ(titles, (QStringList{"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"}));
+    EXPECT_EQ(menuState(*item), (std::pair{0, false}));
+
+    performShelfTagMenuEntry(item->m_colorEntries.first()); // Red
+    EXPECT_EQ(menuState(*makeShelfTagColorMenuItem(icon)), (std::pair{kRed, true}));
+    performShelfTagMenuEntry(makeShelfTagColorMenuItem(icon)->m_removeEntry);
+    EXPECT_EQ(icon->m_currentShelfTagLabelNumber, 0);
+
+    icon->m_associatedShelfTagScopeKey.reset();
+    EXPECT_FALSE(makeShelfTagColorMenuItem(icon).has_value());
+}
+
+TEST_F(ShelfTagsTest, TheMenuOfASelection) {
+    const QString a = writeFile(QStringLiteral("a.txt"));
+    const QString b = writeFile(QStringLiteral("b.txt"));
+    IconImageView* first = addIcon(a, kArea0, &m_files);
+    IconImageView* second = addIcon(b, kArea0, &m_files);
+    m_files.m_selection = {first, second};
+    struct Case {
+        const char* m_name;
+        int m_firstTag;
+        int m_secondTag;
+        std::pair<int, bool> m_state;
+    };
+    const Case cases[] = {
+        {"one Red, one untagged", kRed, 0, {0, true}},
+        {"all Red", kRed, kRed, {kRed, true}},
+        {"none tagged", 0, 0, {0, false}},
+    };
+    for (const Case& c : cases) {
+        setShelfLocalTagNumber(c.m_firstTag, QUrl::fromLocalFile(a), kArea0);
+        setShelfLocalTagNumber(c.m_secondTag, QUrl::fromLocalFile(b), kArea0);
+        const std::optional<ShelfTagMenuItem> item = makeShelfTagColorMenuItem({first, second}, first);
+        ASSERT_TRUE(item.has_value()) << c.m_name;
+        EXPECT_EQ(menuState(*item), c.m_state) << c.m_name;
+    }
+    EXPECT_FALSE(makeShelfTagColorMenuItem(QList<IconImageView*>{}, first).has_value());
+
+    setShelfLocalTagNumber(kRed, QUrl::fromLocalFile(a), kArea0);
+    setShelfLocalTagNumber(0, QUrl::fromLocalFile(b), kArea0);
+    performShelfTagMenuEntry(makeShelfTagColorMenuItem({first, second}, first)->m_colorEntries.first());
+    EXPECT_EQ(commonShelfTagNumber({first, second}), (CommonShelfTag{kRed, false}));
 }
 
 } // namespace
