@@ -20,6 +20,7 @@
 //   app_delegate_screen_parameters.cpp      screen-parameter changes
 //   app_delegate_breadcrumb.cpp             screen-parameter breadcrumb and diagnostics
 //   app_delegate_dock_handoff.cpp           Dock screen hand-off and glass refresh
+//   app_delegate_requests.cpp               requests from outside: URLs, payloads, actions
 //
 // Main thread only.
 
@@ -37,6 +38,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@
 namespace kestrup {
 
 class DockGeometryChangeMonitor;
+class ExternalActions;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -153,6 +156,15 @@ public:
     bool scheduleLiquidGlassScreenRefresh(const QString& source);
     void refreshLiquidGlassForScreenChange(const QString& source);
 
+    // --- requests from outside (app_delegate_requests.cpp) ------------------------
+    // URLs and file URIs as raw text, as the single instance received them.
+    void handleOpenedURLs(const QStringList& urls);
+    // Observes the quick-action payload signal (once, however often this
+    // runs), then registers the rest through the status menu's seam.
+    void registerExternalRequestHandlers();
+    // The router, the services and the actions, over this delegate's shelves.
+    ExternalActions& externalActions();
+
     // --- what the settings store and the permission gate ask of the delegate -----
     // The settings store's view of the delegate; it forwards to the
     // delegate's operations while the delegate lives.
@@ -215,6 +227,10 @@ public:
     dispatch::WorkItem m_fullscreenExplanationWorkItem;
     std::optional<quint32> m_fullScreenDetectionScreenID;
 
+private Q_SLOTS:
+    // The quick-action payload signal's argument.
+    void handleQuickActionPayloadNotification(const QVariantMap& userInfo);
+
 private:
     class RecoveryHost;
 
@@ -229,6 +245,8 @@ private:
     // The permission gate: its policy, the pending alert, the re-check and the
     // alerts on screen.
     std::unique_ptr<AccessibilityPermissionRecovery> m_accessibilityRecovery;
+    // Made on first use.
+    std::unique_ptr<ExternalActions> m_externalActions;
 };
 
 // The program's process-wide launch count ("appLaunchTotalCountPref8"); 0

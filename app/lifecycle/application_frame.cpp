@@ -4,6 +4,8 @@
 #include "app/dock/dock_utilities.h"
 #include "app/dock/webloc_favicon_fetcher.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/external_actions.h"
+#include "app/lifecycle/in_memory_files_shelf.h"
 #include "app/lifecycle/program_services.h"
 #include "app/lifecycle/tray_status_bar.h"
 #include "app/preferences/dock_position_provider.h"
@@ -17,6 +19,7 @@
 #include "platform/appearance/appearance.h"
 #include "platform/application/application.h"
 #include "platform/defaults/defaults.h"
+#include "platform/syslog/system_log.h"
 
 #include <QApplication>
 
@@ -70,8 +73,20 @@ void startApplicationFrame(Application& application) {
         installProgramServices(services);
         services.m_statusBar = std::make_shared<TrayStatusBar>();
         services.m_hasModalWindow = [] { return QApplication::activeModalWidget() != nullptr; };
+        // Until the shelf windows exist, requests land on a Files shelf kept
+        // in memory.
+        services.m_controllers = std::make_shared<InMemoryShelfFactory>();
         auto* delegate = new AppDelegate(std::move(services), &application);
         installProgramServices(*delegate);
+        application.setOpenUrlsHandler([delegate](const QStringList& urls) {
+            // Each request stays in the log, its secrets redacted.
+            for (const QString& url : urls)
+                syslog::write(syslog::programSubsystem, kLogCategory, openUrlLogMessage(url));
+            delegate->handleOpenedURLs(urls);
+        });
+        application.setActionHandler([delegate](const QString& name, const QVariantMap& parameters) {
+            return delegate->externalActions().run(name, parameters);
+        });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
                          &AppDelegate::applicationWillTerminate);
         delegate->applicationDidFinishLaunching();
