@@ -4,6 +4,7 @@
 #include "app/dock/system_dock_monitor_sources.h"
 #include "app/foundation/log.h"
 #include "app/lifecycle/extension_control.h"
+#include "app/lifecycle/external_actions.h"
 #include "app/lifecycle/global_shortcut_names.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
@@ -181,7 +182,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_settingsProfileKnownScreenNames = knownScreenNames();
     m_settingsProfileKnownScreenCount = int(Screens::shared().screens().size());
 
-    m_services.m_statusMenu->registerExternalRequestHandlers();
+    registerExternalRequestHandlers();
     m_services.m_dropShelfManager->start();
     if (m_services.m_restartFinderSyncExtension)
         m_services.m_restartFinderSyncExtension();

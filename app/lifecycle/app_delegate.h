@@ -22,6 +22,7 @@
 //   app_delegate_dock_handoff.cpp           Dock screen hand-off and glass refresh
 //   app_delegate_popover.cpp                status item popover and drop highlight
 //   app_delegate_hide_explanation.cpp       why the shelves hide: menus and full-screen explanation
+//   app_delegate_requests.cpp               requests from outside: URLs, payloads, actions
 //
 // Main thread only.
 
@@ -41,6 +42,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -54,6 +56,7 @@ namespace menus {
 class MenuModel;
 struct MenuEntry;
 } // namespace menus
+class ExternalActions;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -219,6 +222,14 @@ public:
     // Drops a full-screen hiding state that no longer holds and shows or
     // hides the shelves again (the reveal engine's).
     void recoverStaleFullScreenState(const QString& source);
+    // --- requests from outside (app_delegate_requests.cpp) ------------------------
+    // URLs and file URIs as raw text, as the single instance received them.
+    void handleOpenedURLs(const QStringList& urls);
+    // Observes the quick-action payload signal (once, however often this
+    // runs), then registers the rest through the status menu's seam.
+    void registerExternalRequestHandlers();
+    // The router, the services and the actions, over this delegate's shelves.
+    ExternalActions& externalActions();
 
     // --- what the settings store and the permission gate ask of the delegate -----
     // The settings store's view of the delegate; it forwards to the
@@ -293,6 +304,10 @@ public:
     QPointer<menus::MenuModel> m_automaticHidingWarningMenu;
     std::optional<quint32> m_fullScreenDetectionScreenID;
 
+private Q_SLOTS:
+    // The quick-action payload signal's argument.
+    void handleQuickActionPayloadNotification(const QVariantMap& userInfo);
+
 private:
     class RecoveryHost;
 
@@ -315,6 +330,8 @@ private:
     // The permission gate: its policy, the pending alert, the re-check and the
     // alerts on screen.
     std::unique_ptr<AccessibilityPermissionRecovery> m_accessibilityRecovery;
+    // Made on first use.
+    std::unique_ptr<ExternalActions> m_externalActions;
 };
 
 // The program's process-wide launch count ("appLaunchTotalCountPref8"); 0

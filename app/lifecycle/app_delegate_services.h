@@ -11,6 +11,7 @@
 #include "app/dock/dock_monitor_sources.h"
 #include "platform/screens/screens.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -18,6 +19,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -119,6 +121,59 @@ public:
     }
     // The screen the shelf would pick for itself.
     virtual std::optional<Screen> targetScreenForShelf() const { return std::nullopt; }
+
+    // --- requests from outside: URLs, services and actions ---
+    // Adds one file as a drop would; `caller` tags the add ("dragOperation",
+    // "clipboard"), `area` names the target area (none: the shelf chooses).
+    // Answers the added item, none when nothing was added.
+    virtual std::optional<QUrl> addFileToShelf(const QUrl& file, const QString& caller,
+                                               std::optional<int> area) {
+        Q_UNUSED(file);
+        Q_UNUSED(caller);
+        Q_UNUSED(area);
+        return std::nullopt;
+    }
+    // Stores `text` as a text clipping.
+    virtual void addTextItem(const QString& text) { Q_UNUSED(text); }
+    // Removes every item after the shelf's own confirmation (unless the user
+    // chose not to be asked); returns when the confirmation has closed.
+    virtual void clearAllFiles() {}
+    // The shelf's items in their stored order, and the items removed last.
+    virtual QList<QUrl> storedFiles() const { return {}; }
+    virtual QList<QUrl> lastDeletedFiles() const { return {}; }
+    virtual void setLastDeletedFiles(const QList<QUrl>& files) { Q_UNUSED(files); }
+    // Regroups the stack that was ungrouped last; false when there is none.
+    virtual bool undoLastStackUngroup() { return false; }
+    // The clipboard imports; each answers whether something was added.
+    virtual bool addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> area,
+                                      const QString& caller, const QString& callerName) {
+        Q_UNUSED(files);
+        Q_UNUSED(area);
+        Q_UNUSED(caller);
+        Q_UNUSED(callerName);
+        return false;
+    }
+    virtual bool addClipboardWebLink(const QUrl& link, std::optional<int> area) {
+        Q_UNUSED(link);
+        Q_UNUSED(area);
+        return false;
+    }
+    virtual bool addClipboardImage(const QImage& image, std::optional<int> area) {
+        Q_UNUSED(image);
+        Q_UNUSED(area);
+        return false;
+    }
+    // A link, a path or URL in the text, or plain text kept as a clipping.
+    virtual bool importClipboardText(const QString& text, std::optional<int> area) {
+        Q_UNUSED(text);
+        Q_UNUSED(area);
+        return false;
+    }
+    // A short message beside the shelf.
+    virtual void showTemporaryMessage(const QString& text, double seconds) {
+        Q_UNUSED(text);
+        Q_UNUSED(seconds);
+    }
 };
 
 class ScreenshotsShelfController : public ShelfWindowController {
@@ -145,6 +200,12 @@ public:
     }
     virtual void restoreElementsFromPeekMode() {}
     virtual std::optional<Screen> getScreenWithDock() const { return std::nullopt; }
+
+    // --- requests from outside: a short message beside the shelf ---
+    virtual void showTemporaryMessage(const QString& text, double seconds) {
+        Q_UNUSED(text);
+        Q_UNUSED(seconds);
+    }
 };
 
 // The window with the notes of a new version.
@@ -299,6 +360,13 @@ public:
     virtual void createDestinationGridShelf(const QPointF& pointer) { Q_UNUSED(pointer); }
     // Refreshes the open Shelf Manager shelf, or opens one.
     virtual void refreshShelfManagerShelf() {}
+    // --- requests from outside: URLs, services and actions ---
+    // Opens an empty shelf at the corner the settings name, reason "default".
+    virtual void openDefaultDropShelf() {}
+    // Opens one new shelf holding all of `files`.
+    virtual void openShelfWithFiles(const QList<QUrl>& files) { Q_UNUSED(files); }
+    // Empties every shelf; the shelves stay open.
+    virtual void clearAllShelves() {}
 };
 
 // The settings window.

@@ -8,6 +8,49 @@
 
 namespace kestrup {
 
+namespace {
+
+// The explanations of why the shelves hide live on the delegate; the status
+// menu reaches them here while the delegate lives.
+class DelegateHideExplanations final : public HideExplanationMenus {
+public:
+    explicit DelegateHideExplanations(AppDelegate& delegate) : m_delegate(&delegate) {}
+
+    menus::MenuEntry makeHideExplanationMenuItem() override {
+        return m_delegate ? m_delegate->makeHideExplanationMenuItem()
+                          : HideExplanationMenus::makeHideExplanationMenuItem();
+    }
+    void updateAutomaticHidingWarningItem(menus::MenuModel& statusMenu,
+                                          const std::shared_ptr<menus::MenuEntry>& item) override {
+        if (!m_delegate)
+            return;
+        m_delegate->m_automaticHidingWarningItem = item;
+        m_delegate->m_automaticHidingWarningMenu = &statusMenu;
+        m_delegate->updateAutomaticHidingWarningItem();
+    }
+    void rebuildFullscreenReasonsMenu(menus::MenuModel& menu) override {
+        if (m_delegate)
+            m_delegate->rebuildFullscreenReasonsMenu(menu);
+    }
+    void hideSettingsMenuWillOpen(menus::MenuModel& menu) override {
+        if (m_delegate)
+            m_delegate->handleHideMenuWillOpen(menu);
+    }
+    void recoverStaleFullScreenState(const QString& source) override {
+        if (m_delegate)
+            m_delegate->recoverStaleFullScreenState(source);
+    }
+    void clearFullscreenExplanation() override {
+        if (m_delegate)
+            m_delegate->clearFullscreenExplanation();
+    }
+
+private:
+    QPointer<AppDelegate> m_delegate;
+};
+
+} // namespace
+
 StatusMenuServices statusMenuServicesFor(AppDelegate& delegate) {
     StatusMenuServices services = StatusMenuServices::defaults();
     const AppDelegateServices& own = delegate.services();
@@ -15,6 +58,7 @@ StatusMenuServices statusMenuServicesFor(AppDelegate& delegate) {
     services.m_dropShelfManager = own.m_dropShelfManager;
     services.m_revealEngine = own.m_revealEngine;
     services.m_updater = own.m_updater;
+    services.m_hideExplanations = std::make_shared<DelegateHideExplanations>(delegate);
     const QPointer<AppDelegate> weakDelegate(&delegate);
     services.m_showWhatsNewWindow = [weakDelegate](const QString& sender) {
         if (weakDelegate)

@@ -4,6 +4,7 @@
 #include "app/dock/dock_utilities.h"
 #include "app/dock/webloc_favicon_fetcher.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/external_actions.h"
 #include "app/lifecycle/program_services.h"
 #include "app/lifecycle/status_menu.h"
 #include "app/lifecycle/tray_status_bar.h"
@@ -18,6 +19,7 @@
 #include "platform/appearance/appearance.h"
 #include "platform/application/application.h"
 #include "platform/defaults/defaults.h"
+#include "platform/syslog/system_log.h"
 
 #include <QApplication>
 
@@ -76,6 +78,15 @@ void startApplicationFrame(Application& application) {
         auto* delegate = new AppDelegate(std::move(services), &application);
         installProgramServices(*delegate);
         statusMenu->setServices(statusMenuServicesFor(*delegate));
+        application.setOpenUrlsHandler([delegate](const QStringList& urls) {
+            // Each request stays in the log, its secrets redacted.
+            for (const QString& url : urls)
+                syslog::write(syslog::programSubsystem, kLogCategory, openUrlLogMessage(url));
+            delegate->handleOpenedURLs(urls);
+        });
+        application.setActionHandler([delegate](const QString& name, const QVariantMap& parameters) {
+            return delegate->externalActions().run(name, parameters);
+        });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
                          &AppDelegate::applicationWillTerminate);
         delegate->applicationDidFinishLaunching();

@@ -1,5 +1,6 @@
 #include "platform/application/application.h"
 
+#include "platform/application/action_client.h"
 #include "platform/application/application_adaptor.h"
 #include "platform/application/command_line.h"
 #include "platform/application/session_bus_probe.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <csignal>
@@ -55,6 +57,7 @@ QString openUrlLogMessage(const QString& url) {
 
 Application::Application(QObject* parent) : QObject(parent) {
     new ApplicationAdaptor(this);
+    new ActionsAdaptor(this);
     if (!g_instance)
         g_instance = this;
 }
@@ -95,6 +98,27 @@ void Application::receiveUrls(const QStringList& urls) {
     });
 }
 
+void Application::setActionHandler(ActionHandler handler) {
+    m_actionHandler = std::move(handler);
+}
+
+void Application::runAction(const QString& name, const QVariantMap& parameters, ActionReplyHandler reply) {
+    if (!m_launched) {
+        m_waitingActions.append({name, parameters, std::move(reply)});
+        return;
+    }
+    QPointer<Application> self(this);
+    dispatch::runSoon([self, name, parameters, reply = std::move(reply)]() {
+        ActionReply answer;
+        answer.status = ActionReply::Status::unknownAction;
+        answer.message = QStringLiteral("Unknown action \"%1\"").arg(name);
+        if (self && self->m_actionHandler)
+            answer = self->m_actionHandler(name, parameters);
+        if (reply)
+            reply(answer);
+    });
+}
+
 bool Application::exportOn(const QDBusConnection& connection, QString* error) {
     QDBusConnection bus(connection);
     if (bus.registerObject(QString::fromLatin1(surface::kObjectPath), this, QDBusConnection::ExportAdaptors))
@@ -113,6 +137,8 @@ void Application::finishLaunching(const QStringList& ownUrls) {
     openUrls(ownUrls);
     const QStringList waiting = std::exchange(m_waitingUrls, {});
     openUrls(waiting);
+    for (WaitingAction& action : std::exchange(m_waitingActions, {}))
+        runAction(action.name, action.parameters, std::move(action.reply));
 }
 
 // --- the program ------------------------------------------------------------------
@@ -165,8 +191,17 @@ int runApplication(int argc, char** argv, const RunHooks& hooks, int sessionBusT
         return 0;
     }
     if (early.showHelp) {
-        printTo(stdout, usageText());
+        printTo(stdout, usageText() + QLatin1Char('\n') + actionsHelpText(hooks.actions));
         return 0;
+    }
+    // An action needs neither a display nor the single instance: it is a
+    // client of the running one.
+    if (early.runAction) {
+        char* self = argc > 0 ? argv[0] : nullptr;
+        QString program = QString::fromLocal8Bit(self ? self : "kestrup");
+        if (const QFileInfo exe(QStringLiteral("/proc/self/exe")); exe.exists())
+            program = exe.canonicalFilePath();
+        return runActionClient(hooks.actions, early.actionName, early.actionArguments, program);
     }
 
     // Qt takes its own options out of the arguments wherever they stand, so

@@ -9,6 +9,9 @@
 #include <QLatin1String>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
+
+#include "platform/application/actions.h"
 
 #include <functional>
 #include <optional>
@@ -32,6 +35,8 @@ struct RunHooks {
     // Sees the application object as soon as it exists (the program connects
     // its start-up to didFinishLaunching there).
     std::function<void(Application&)> onCreated;
+    // The actions `--action` knows (names, parameters and help texts).
+    QList<ActionDescription> actions;
 };
 
 // Runs the program: single-instance hand-over, then the event loop. Returns
@@ -55,9 +60,13 @@ QString openUrlLogMessage(const QString& url);
 class Application : public QObject, protected QDBusContext {
     Q_OBJECT
     friend class ApplicationAdaptor;
+    friend class ActionsAdaptor;
 
 public:
     using OpenUrlsHandler = std::function<void(const QStringList& urls)>;
+    // Runs one action to its end (a confirmation included) and answers.
+    using ActionHandler = std::function<ActionReply(const QString& name, const QVariantMap& parameters)>;
+    using ActionReplyHandler = std::function<void(const ActionReply& reply)>;
 
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
@@ -75,6 +84,12 @@ public:
     // and not before launching finished and the program's own arguments were
     // delivered.
     void receiveUrls(const QStringList& urls);
+
+    // Sets what runs the actions; without one every name is unknown.
+    void setActionHandler(ActionHandler handler);
+    // Runs an action on a later turn of the main loop, not before launching
+    // finished, and passes the answer to `reply`.
+    void runAction(const QString& name, const QVariantMap& parameters, ActionReplyHandler reply);
 
     // Puts this object, with org.freedesktop.Application, at the program's
     // object path on the connection.
@@ -95,6 +110,13 @@ Q_SIGNALS:
 private:
     OpenUrlsHandler m_openUrlsHandler;
     QStringList m_waitingUrls;
+    ActionHandler m_actionHandler;
+    struct WaitingAction {
+        QString name;
+        QVariantMap parameters;
+        ActionReplyHandler reply;
+    };
+    QList<WaitingAction> m_waitingActions;
     bool m_launched = false;
 };
 

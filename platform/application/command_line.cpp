@@ -47,7 +47,14 @@ bool pathExists(const QString& path) {
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine result;
     bool optionsEnded = false;
-    for (const QString& argument : arguments) {
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments.at(index);
+        if (!optionsEnded && argument == QLatin1String("--action")) {
+            result.runAction = true;
+            result.actionName = arguments.value(index + 1);
+            result.actionArguments = arguments.mid(index + 2);
+            break;
+        }
         if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
             result.openArguments.append(argument);
         } else if (argument == QLatin1String("--")) {
@@ -72,13 +79,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 QString usageText() {
     return QStringLiteral("Usage: kestrup [URL-or-FILE...]\n"
+                          "       kestrup --action NAME [ARGS]\n"
                           "\n"
                           "Starts Kestrup, or hands the URLs and files to the Kestrup that is\n"
                           "already running in this session.\n"
                           "\n"
-                          "  --version   print the version and exit\n"
-                          "  --help      print this text and exit\n"
-                          "  --          treat every later argument as a URL or file\n");
+                          "  --action NAME [ARGS]  run an action in Kestrup (starting it when it\n"
+                          "                        does not run) and print its result\n"
+                          "  --version             print the version and exit\n"
+                          "  --help                print this text and exit\n"
+                          "  --                    treat every later argument as a URL or file\n");
 }
 
 ArgumentKind classifyArgument(const QString& argument, const QString& currentDirectory) {

@@ -19,6 +19,11 @@ struct CommandLine {
     QString afterCrashSignal;
     // The URL-or-FILE arguments, exactly as given.
     QStringList openArguments;
+    // --action NAME [ARGS]: runs one action in the running instance; every
+    // argument after the name belongs to the action.
+    bool runAction = false;
+    QString actionName;
+    QStringList actionArguments;
     // Set when the command line cannot be used; says why.
     QString error;
 };

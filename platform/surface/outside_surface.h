@@ -25,6 +25,25 @@ inline constexpr char kActivateActionMethod[] = "ActivateAction";
 // action has finished.
 inline constexpr char kActionsInterface[] = "com.wrenfold.Kestrup.Actions";
 inline constexpr char kActionsRunMethod[] = "Run";
+// The errors Run (and ActivateAction) answer when an action is refused.
+inline constexpr char kUnknownActionError[] = "com.wrenfold.Kestrup.Actions.Error.UnknownAction";
+inline constexpr char kMissingParameterError[] = "com.wrenfold.Kestrup.Actions.Error.MissingParameter";
+
+// The actions. The two "add" services take "files" (a list of file URIs or
+// absolute paths) and "text" (a string), as a selection in another program
+// would hand them over; "add-file" takes "path".
+inline constexpr char kActionAddToKestrup[] = "add-to-kestrup";
+inline constexpr char kActionAddToDropShelf[] = "add-to-drop-shelf";
+inline constexpr char kActionNewDropShelf[] = "new-drop-shelf";
+inline constexpr char kActionClearDropShelves[] = "clear-drop-shelves";
+inline constexpr char kActionAddFile[] = "add-file";
+inline constexpr char kActionGetFiles[] = "get-files";
+inline constexpr char kActionClearFiles[] = "clear-files";
+inline constexpr char kActionRestoreDeletedFiles[] = "restore-deleted-files";
+inline constexpr char kActionSaveClipboard[] = "save-clipboard";
+inline constexpr char kActionParameterFiles[] = "files";
+inline constexpr char kActionParameterText[] = "text";
+inline constexpr char kActionParameterPath[] = "path";
 
 // --- the quick-action payload ------------------------------------------------
 

@@ -122,6 +122,83 @@ void RecordingScreenshotsShelf::restoreElementsFromPeekMode() {
     record(QStringLiteral("restoreElementsFromPeekMode"));
 }
 
+void RecordingScreenshotsShelf::showTemporaryMessage(const QString& text, double seconds) {
+    record(QStringLiteral("showTemporaryMessage:%1:%2").arg(text).arg(seconds));
+}
+
+// --- the Files shelf's requests from outside ----------------------------------------------
+
+namespace {
+
+QString area(std::optional<int> value) {
+    return value ? QString::number(*value) : QStringLiteral("nil");
+}
+
+QString paths(const QList<QUrl>& files) {
+    QStringList list;
+    for (const QUrl& file : files)
+        list.append(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    return list.join(QLatin1Char(','));
+}
+
+} // namespace
+
+std::optional<QUrl> RecordingFilesShelf::addFileToShelf(const QUrl& file, const QString& caller,
+                                                        std::optional<int> target) {
+    record(QStringLiteral("addFileToShelf:%1:%2:%3").arg(paths({file}), caller, area(target)));
+    m_storedFiles.append(file);
+    return file;
+}
+
+void RecordingFilesShelf::addTextItem(const QString& text) {
+    record(QStringLiteral("addTextItem:") + text);
+}
+
+void RecordingFilesShelf::clearAllFiles() {
+    record(QStringLiteral("clearAllFiles"));
+    if (m_onClearAllFiles)
+        m_onClearAllFiles();
+}
+
+void RecordingFilesShelf::setLastDeletedFiles(const QList<QUrl>& files) {
+    record(QStringLiteral("setLastDeletedFiles:") + paths(files));
+    m_lastDeletedFiles = files;
+}
+
+bool RecordingFilesShelf::undoLastStackUngroup() {
+    record(QStringLiteral("undoLastStackUngroup"));
+    return m_regroupsStack;
+}
+
+bool RecordingFilesShelf::addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> target,
+                                               const QString& caller, const QString& callerName) {
+    record(QStringLiteral("addClipboardFileURLs:%1:%2:%3:%4")
+               .arg(paths(files), area(target), caller, callerName));
+    return m_takesClipboardFiles && !files.isEmpty();
+}
+
+bool RecordingFilesShelf::addClipboardWebLink(const QUrl& link, std::optional<int> target) {
+    record(QStringLiteral("addClipboardWebLink:%1:%2").arg(link.toString(), area(target)));
+    return m_takesWebLinks;
+}
+
+bool RecordingFilesShelf::addClipboardImage(const QImage& image, std::optional<int> target) {
+    record(QStringLiteral("addClipboardImage:%1x%2:%3")
+               .arg(image.width())
+               .arg(image.height())
+               .arg(area(target)));
+    return m_takesImages;
+}
+
+bool RecordingFilesShelf::importClipboardText(const QString& text, std::optional<int> target) {
+    record(QStringLiteral("importClipboardText:%1:%2").arg(text, area(target)));
+    return m_takesText;
+}
+
+void RecordingFilesShelf::showTemporaryMessage(const QString& text, double seconds) {
+    record(QStringLiteral("showTemporaryMessage:%1:%2").arg(text).arg(seconds));
+}
+
 void RecordingWhatsNew::prepareContent(const QString& sender, std::function<void()> ready) {
     m_log->append(QStringLiteral("whatsNew.prepareContent:") + sender);
     if (ready)
@@ -254,6 +331,18 @@ void RecordingDropShelfManager::start() {
 }
 void RecordingDropShelfManager::toggleExpandCollapseAll() {
     m_log->append(QStringLiteral("dropShelves.toggleExpandCollapseAll"));
+}
+
+void RecordingDropShelfManager::openDefaultDropShelf() {
+    m_log->append(QStringLiteral("dropShelves.openDefaultDropShelf"));
+}
+
+void RecordingDropShelfManager::openShelfWithFiles(const QList<QUrl>& files) {
+    m_log->append(QStringLiteral("dropShelves.openShelfWithFiles:") + paths(files));
+}
+
+void RecordingDropShelfManager::clearAllShelves() {
+    m_log->append(QStringLiteral("dropShelves.clearAllShelves"));
 }
 
 void RecordingSettingsWindow::syncSystemAppNames() {

@@ -71,6 +71,32 @@ public:
     void resetKestrupSizeWithOverrideEverthing(bool first, bool second, bool third,
                                                bool overrideEverything) override;
     std::optional<Screen> targetScreenForShelf() const override { return m_targetScreen; }
+
+    // --- requests from outside: answers, and what reached the shelf ---
+    QList<QUrl> m_storedFiles;
+    QList<QUrl> m_lastDeletedFiles;
+    bool m_regroupsStack = false;
+    bool m_takesClipboardFiles = false;
+    bool m_takesWebLinks = false;
+    bool m_takesImages = false;
+    bool m_takesText = false;
+    // Runs inside clearAllFiles (a confirmation the test answers, say).
+    std::function<void()> m_onClearAllFiles;
+
+    std::optional<QUrl> addFileToShelf(const QUrl& file, const QString& caller,
+                                       std::optional<int> area) override;
+    void addTextItem(const QString& text) override;
+    void clearAllFiles() override;
+    QList<QUrl> storedFiles() const override { return m_storedFiles; }
+    QList<QUrl> lastDeletedFiles() const override { return m_lastDeletedFiles; }
+    void setLastDeletedFiles(const QList<QUrl>& files) override;
+    bool undoLastStackUngroup() override;
+    bool addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> area, const QString& caller,
+                              const QString& callerName) override;
+    bool addClipboardWebLink(const QUrl& link, std::optional<int> area) override;
+    bool addClipboardImage(const QImage& image, std::optional<int> area) override;
+    bool importClipboardText(const QString& text, std::optional<int> area) override;
+    void showTemporaryMessage(const QString& text, double seconds) override;
 };
 
 class RecordingScreenshotsShelf : public RecordingShelf<ScreenshotsShelfController> {
@@ -86,6 +112,7 @@ public:
     void applyTemporaryTheme(const QString& name, bool flag) override;
     void restoreElementsFromPeekMode() override;
     std::optional<Screen> getScreenWithDock() const override { return m_screenWithDock; }
+    void showTemporaryMessage(const QString& text, double seconds) override;
 };
 
 class RecordingWhatsNew : public WhatsNewWindowController {
@@ -176,6 +203,9 @@ public:
     explicit RecordingDropShelfManager(DelegateCallLog log) : m_log(std::move(log)) {}
     void start() override;
     void toggleExpandCollapseAll() override;
+    void openDefaultDropShelf() override;
+    void openShelfWithFiles(const QList<QUrl>& files) override;
+    void clearAllShelves() override;
 
 private:
     DelegateCallLog m_log;

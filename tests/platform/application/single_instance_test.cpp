@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace kestrup {
@@ -136,13 +137,53 @@ TEST_F(SingleInstanceTest, OpenDeliversTheTextsAndActivateIsAnnounced) {
     EXPECT_EQ(activate.type(), QDBusMessage::ReplyMessage) << activate.errorMessage().toStdString();
     EXPECT_EQ(activated, 1);
 
-    // There are no desktop actions: the caller learns that instead of a
-    // silent success.
+    // Without actions every name is unknown: the caller learns that instead
+    // of a silent success.
     const QDBusMessage action =
         call(second, QStringLiteral("ActivateAction"),
              {QStringLiteral("quit"), QVariant::fromValue(QVariantList()), QVariantMap()});
     EXPECT_EQ(action.type(), QDBusMessage::ErrorMessage);
-    EXPECT_EQ(action.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(action.errorName(), QLatin1String(surface::kUnknownActionError));
+}
+
+TEST_F(SingleInstanceTest, ActionsAnswerWhenTheyHaveFinished) {
+    QDBusConnection first = connection(QStringLiteral("first"));
+    QDBusConnection second = connection(QStringLiteral("second"));
+    Application application;
+    QStringList ran;
+    application.setActionHandler([&](const QString& name, const QVariantMap& parameters) {
+        ran.append(name + QLatin1Char(' ') +
+                   parameters.value(QStringLiteral("files")).toStringList().join(','));
+        ActionReply reply;
+        if (name == QLatin1String("missing"))
+            reply.status = ActionReply::Status::missingParameter;
+        reply.result = {QStringLiteral("one"), QStringLiteral("two")};
+        return reply;
+    });
+    ASSERT_TRUE(application.exportOn(first));
+    ASSERT_EQ(instance::claimBusName(first, false), instance::NameClaim::owned);
+
+    const auto run = [&](const QString& name) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(kBusName, kPath, QString::fromLatin1(surface::kActionsInterface),
+                                           QString::fromLatin1(surface::kActionsRunMethod));
+        message << name << QVariantMap{{QStringLiteral("files"), QStringList{"/a", "/b"}}};
+        return std::make_unique<QDBusPendingCallWatcher>(second.asyncCall(message, 5000));
+    };
+    // A call that arrives while the program launches waits for the launch.
+    const auto early = run(QStringLiteral("get"));
+    test::processEvents();
+    EXPECT_FALSE(early->isFinished());
+    EXPECT_TRUE(ran.isEmpty());
+    application.finishLaunching({});
+    ASSERT_TRUE(test::waitUntil([&]() { return early->isFinished(); }));
+    ASSERT_FALSE(early->isError()) << early->error().message().toStdString();
+    EXPECT_EQ(early->reply().arguments().value(0).toStringList(), (QStringList{"one", "two"}));
+    EXPECT_EQ(ran, QStringList{"get /a,/b"});
+
+    const auto refused = run(QStringLiteral("missing"));
+    ASSERT_TRUE(test::waitUntil([&]() { return refused->isFinished(); }));
+    EXPECT_EQ(refused->error().name(), QLatin1String(surface::kMissingParameterError));
 }
 
 TEST_F(SingleInstanceTest, HandOverWithNobodyRunningReportsNoInstance) {
