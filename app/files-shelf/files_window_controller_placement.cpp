@@ -10,6 +10,7 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/preferences/runtime_values.h"
 #include "platform/animation/animator.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -240,10 +241,17 @@ std::optional<QPointF> FilesShelfPlacementSystem::pointerLocation() {
 }
 
 QRectF FilesShelfPlacementSystem::windowFrame(QWidget& window) {
+    // A shelf window keeps its frame as the model, off screen included.
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(&window))
+        return shelfWindow->frame();
     return Screens::shared().fromQt(QRectF(window.geometry()));
 }
 
 void FilesShelfPlacementSystem::setWindowFrame(QWidget& window, const QRectF& frame) {
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(&window)) {
+        shelfWindow->setFrame(frame);
+        return;
+    }
     window.setGeometry(Screens::shared().toQt(frame).toRect());
 }
 
@@ -264,18 +272,17 @@ std::optional<Screen> FilesShelfPlacementSystem::windowScreen(QWidget& window) {
 }
 
 bool FilesShelfPlacementSystem::isShelfWindow(QWidget& window) {
-    Q_UNUSED(window);
-    return false;
+    return qobject_cast<KestrupShelfWindow*>(&window) != nullptr;
 }
 
 bool FilesShelfPlacementSystem::allowsOffscreenAutoHideFrame(QWidget& window) {
-    Q_UNUSED(window);
-    return false;
+    auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(&window);
+    return shelfWindow && shelfWindow->allowsOffscreenAutoHideFrame();
 }
 
 void FilesShelfPlacementSystem::setPendingAutoHideFrameLayout(QWidget& window, std::function<void()> layout) {
-    Q_UNUSED(window);
-    Q_UNUSED(layout);
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(&window))
+        shelfWindow->setPendingAutoHideFrameLayout(std::move(layout));
 }
 
 // --- the controller's operations --------------------------------------------------------

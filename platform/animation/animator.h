@@ -54,14 +54,14 @@ struct Animation {
     TimingFunction m_timing = TimingFunction::easeInEaseOut;
     // When set, the spring gives the progress over elapsed seconds in place of
     // `m_timing`; `m_duration` is then normally its settling duration.
-    std::optional<SpringCurve> m_spring;
+    std::optional<SpringCurve> m_spring{};
     // Key frames: when `m_keyValues` has two or more values, the value passes
     // through each at its key time (0 to 1, as many as values), with one curve
     // per segment (missing ones ease in and out); `m_from` and `m_to` are then
     // the first and last values.
-    QVariantList m_keyValues;
-    QList<double> m_keyTimes;
-    QList<TimingFunction> m_keyTimings;
+    QVariantList m_keyValues{};
+    QList<double> m_keyTimes{};
+    QList<TimingFunction> m_keyTimings{};
 
     QString effectiveKey() const { return m_key.isEmpty() ? QString::fromLatin1(m_property) : m_key; }
 };
