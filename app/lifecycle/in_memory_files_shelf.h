@@ -1,8 +1,8 @@
 #pragma once
 
 // The Files shelf's items as the requests from outside see them, until the
-// shelf stores and shows its own: a list that lives in memory for the run (nothing is stored, so the user's saved shelf stays as it is).
-// Adds, the clear with its confirmation and the restore behave as the shelf's
+// shelf stores and shows its own: a list that lives in memory for the run (nothing is stored, so the user's
+// saved shelf stays as it is). Adds, the clear with its confirmation and the restore behave as the shelf's
 // do; text clippings, links and images are not kept.
 
 #include "app/lifecycle/app_delegate_services.h"

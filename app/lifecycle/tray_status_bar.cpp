@@ -1,8 +1,8 @@
 #include "app/lifecycle/tray_status_bar.h"
 
-#include "platform/screens/screens.h"
 #include "platform/menus/menu_model.h"
 #include "platform/menus/menu_renderer.h"
+#include "platform/screens/screens.h"
 #include "platform/symbols/symbols.h"
 #include "platform/syslog/system_log.h"
 

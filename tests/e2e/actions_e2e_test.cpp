@@ -6,6 +6,7 @@
 #include "platform/defaults/property_list.h"
 #include "platform/dispatch/dispatch.h" // completes the fixture's clock type
 #include "platform/surface/outside_surface.h"
+#include "tests/e2e/instance_log.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/private_bus.h"
 
@@ -97,12 +98,15 @@ protected:
     Finished action(const QStringList& arguments, const QHash<QString, QString>& set = {}) {
         return finish(start(test::kestrupBinary(), QStringList{QStringLiteral("--action")} + arguments, set));
     }
-    // Everything the instance wrote to stderr so far.
+    // What the instance logged so far: its system log and its debug log file.
     QString output() {
         m_output += QString::fromUtf8(m_instance->readAllStandardError());
-        return m_output;
+        return m_output + QLatin1Char('\n') + test::debugLogText(home());
     }
-    int count(const QString& text) { return int(output().count(text)); }
+    int count(const QString& text) {
+        output();
+        return test::loggedCount(m_output, home(), text);
+    }
 
     std::vector<std::unique_ptr<QProcess>> m_processes;
     std::vector<qint64> m_started;

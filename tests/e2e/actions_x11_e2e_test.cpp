@@ -5,6 +5,7 @@
 #include "platform/defaults/property_list.h"
 #include "platform/dispatch/dispatch.h" // completes the fixture's clock type
 #include "platform/surface/outside_surface.h"
+#include "tests/e2e/instance_log.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDBusConnectionInterface>
@@ -81,9 +82,10 @@ protected:
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
         return QString::fromUtf8(process->readAllStandardOutput());
     }
+    // What the instance logged so far: its system log and its debug log file.
     QString output() {
         m_output += QString::fromUtf8(m_instance->readAllStandardError());
-        return m_output;
+        return m_output + QLatin1Char('\n') + test::debugLogText(home());
     }
     // Presses `key` through XTest in the instance's alert, once it is on
     // screen and has the focus.
@@ -164,7 +166,8 @@ TEST_F(ActionsX11E2E, DefaultSchemeHandlerOpensTheUrlInTheInstanceOnce) {
     run({QStringLiteral("--action"), QStringLiteral("get-files")});
     ASSERT_TRUE(
         test::waitUntil([&] { return output().contains(QStringLiteral("Finished the action get-files")); }));
-    EXPECT_EQ(output().count(added), 1) << output().toStdString();
+    output();
+    EXPECT_EQ(test::loggedCount(m_output, home(), added), 1) << output().toStdString();
     EXPECT_EQ(ownerPid(), m_instance->processId());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/defaults/property_list.h"
 #include "platform/dispatch/dispatch.h" // completes the fixture's clock type
 #include "platform/surface/outside_surface.h"
+#include "tests/e2e/instance_log.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDBusConnectionInterface>
@@ -86,8 +87,12 @@ protected:
 TEST_F(LaunchE2E, DebugModeLaunchLogsItsStepsInOrderAndQuitsCleanlyOnSigint) {
     writeSettings({{QStringLiteral("debugModeKey"), true}});
     startAndWaitForLaunch();
+    // The debug log file has every line; the system log only a budget a second.
     ASSERT_TRUE(test::waitUntil(
-        [this] { return errors().contains(QStringLiteral("STARTUP_WINDOW_OPEN | realized")); }, 10))
+        [this] {
+            return test::debugLogText(home()).contains(QStringLiteral("STARTUP_WINDOW_OPEN | realized"));
+        },
+        10))
         << errors().toStdString();
 
     const QStringList expected{
@@ -97,7 +102,7 @@ TEST_F(LaunchE2E, DebugModeLaunchLogsItsStepsInOrderAndQuitsCleanlyOnSigint) {
         QStringLiteral("Observer status check - dockObserver: "),
         QStringLiteral("STARTUP_WINDOW_OPEN | realized"),
     };
-    const QString output = errors();
+    const QString output = test::debugLogText(home());
     qsizetype from = 0;
     for (const QString& line : expected) {
         const qsizetype at = output.indexOf(line, from);
@@ -110,7 +115,8 @@ TEST_F(LaunchE2E, DebugModeLaunchLogsItsStepsInOrderAndQuitsCleanlyOnSigint) {
 
     quitWithSigint();
     // The last step of the termination ran.
-    EXPECT_TRUE(errors().contains(QStringLiteral("Not stopping Finder Sync Extension")))
+    const QString lastStep = QStringLiteral("Not stopping Finder Sync Extension");
+    EXPECT_TRUE(errors().contains(lastStep) || test::debugLogText(home()).contains(lastStep))
         << errors().toStdString();
 }
 

@@ -251,6 +251,9 @@ TEST_F(FilesWindowControllerTest, FramesThatAreNotFiniteOrEmptyNeverReachTheWind
 // --- set-up ---------------------------------------------------------------------------
 
 TEST_F(FilesWindowControllerTest, SetUpRunsItsStepsInOrderOnce) {
+    // Without a screen the placement keeps the window where it is, so only
+    // the set-up's own steps are recorded.
+    m_screens.setScreens({});
     auto controller = makeController();
     controller->windowDidLoad();
     const QStringList expected{
@@ -290,7 +293,8 @@ TEST_F(FilesWindowControllerTest, SetUpRunsItsStepsInOrderOnce) {
         "addTrackingAreaToTheWindow",
         "updateShelfChromeVisibility",
     };
-    EXPECT_EQ(m_services->takeCalls(), expected);
+    const QStringList calls = m_services->takeCalls();
+    EXPECT_EQ(calls, expected) << calls.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(controller->m_isShelfChromeInitialized);
 
     controller->windowDidLoad();
@@ -484,6 +488,8 @@ TEST_F(FilesWindowControllerTest, ANarrowShelfWarnsOnce) {
     // The settings come into being first: that sets the logging switch.
     settingValues();
     test::DebugLogCapture log;
+    // Without a screen the placement leaves the window at the size the row gives.
+    m_screens.setScreens({});
     const struct {
         int m_width;
         bool m_warns;
@@ -555,6 +561,8 @@ TEST_F(FilesWindowControllerTest, TheFirstLaunchWelcomeNeedsRoomAndAnEmptyShelf)
     } rows[] = {{200, false, false}, {201, false, true}, {201, true, false}};
     virtualClock();
     m_services->m_launchCount = 1;
+    // Without a screen the placement leaves the window at the size the row gives.
+    m_screens.setScreens({});
     for (const auto& row : rows) {
         Defaults::standard().set("KestrupFiles",
                                  row.m_storedFile ? QVariantList{"file:///home/a/b.txt"} : QVariantList{});
