@@ -7,6 +7,7 @@
 #include "app/lifecycle/app_delegate.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
+#include "app/preferences/shelf_limits.h"
 #include "app/settings/preferences_store.h"
 #include "platform/capabilities/capabilities.h"
 #include "platform/defaults/defaults.h"
@@ -252,19 +253,6 @@ void StatusMenu::handleMenuWillOpen(MenuModel& menu) {
     }
 }
 
-QString StatusMenu::positionName(DockPosition position) {
-    switch (position) {
-    case DockPosition::left:
-        return QStringLiteral("Left");
-    case DockPosition::right:
-        return QStringLiteral("Right");
-    case DockPosition::bottom:
-    case DockPosition::unknown:
-        break;
-    }
-    return QStringLiteral("Bottom");
-}
-
 QString StatusMenu::autoHideValue(const AutoHideState& state) {
     const SettingValues& values = settingValues();
     const bool hideMode = values.enableKestrupHideModePref.get() || values.enableReverseHideModePref.get();
@@ -285,11 +273,13 @@ void StatusMenu::updateDebugStatusItems() {
     status.m_screenName =
         screenDisplayName(m_services.m_shelfScreen ? m_services.m_shelfScreen() : std::optional<Screen>());
     const SettingValues& values = settingValues();
+    // The Dock is asked only in the automatic mode.
+    std::optional<DockPosition> position;
     if (values.kestrupShelfEdgeModePref.get() == QLatin1String("Automatic"))
-        status.m_position =
-            positionName(m_services.m_dockPosition ? m_services.m_dockPosition() : DockPosition::unknown);
-    else
-        status.m_position = values.kestrupShelfEdgePref.get();
+        position = m_services.m_dockPosition ? m_services.m_dockPosition() : DockPosition::unknown;
+    status.m_position =
+        shelfEdgeNameForPosition(values.kestrupShelfEdgeModePref.get(), values.kestrupShelfEdgePref.get(),
+                                 position.value_or(DockPosition::unknown));
     status.m_autoHide = autoHideValue(m_services.m_revealEngine ? m_services.m_revealEngine->autoHideState()
                                                                 : AutoHideState());
     status.m_displayCount = int(Screens::shared().screens().size());

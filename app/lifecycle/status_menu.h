@@ -121,8 +121,6 @@ public:
     void applyDebugStatus(const DebugStatus& status);
     // The auto-hide line's value: "On" with the reasons, or "Off".
     static QString autoHideValue(const AutoHideState& state);
-    // "Left", "Right" or "Bottom" for the Dock's position.
-    static QString positionName(DockPosition position);
 
     // --- actions ---
     void createDropShelfFromMenuBar();
