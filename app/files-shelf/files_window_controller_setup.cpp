@@ -122,7 +122,7 @@ private:
     QList<Anchor> m_anchors;
 };
 
-struct HeaderButtonSpec {
+struct HeaderButtonLook {
     const char* m_symbol;
     const char* m_symbolDescription;
     const char* m_toolTip;
@@ -231,13 +231,13 @@ void FilesWindowController::windowDidLoad() {
     FilesWindowServices& s = services();
     SettingValues& values = settingValues();
 
-    // 1. The window itself.
+    // The window itself.
     if (!m_window)
         m_window = s.makeShelfWindow();
     QWidget* window = m_window.data();
     QWidget* content = contentView();
 
-    // 2-4. Monitors of keys and drags, the settings, the content models.
+    // Monitors of keys and drags, the settings, the content models.
     s.installLocalKeyMonitor(*this);
     s.startMonitoringGlobalDragEvents(*this);
     s.loadFromUserDefaults();
@@ -245,7 +245,7 @@ void FilesWindowController::windowDidLoad() {
     s.loadFileHistory(*this);
     s.disableMenuBarPopupsForCustomisationApps(*this);
 
-    // 5. The empty-shelf label.
+    // The empty-shelf label.
     auto* noFilesLabel = new QLabel(localized(u"Welcome to Kestrup"_s));
     noFilesLabel->setObjectName(u"noFilesLabel"_s);
     noFilesLabel->setAlignment(Qt::AlignCenter);
@@ -256,18 +256,17 @@ void FilesWindowController::windowDidLoad() {
     noFilesLabel->hide();
     m_noFilesLabel = noFilesLabel;
 
-    // 6-7.
     log(u"*** Loading Files window ***"_s);
     removeLocalMouseMonitors();
     installLocalMouseMonitors();
 
-    // 8. Level and desktops.
+    // Level and desktops.
     // The shelf window joins every desktop and stays beside full-screen
     // windows on its own.
     if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(window))
         shelfWindow->setLevel(kFloatingWindowLevel);
 
-    // 9-11. The three theme views.
+    // The three theme views.
     auto* dockThemeView = new KestrupShelfAdaptiveGlassView();
     dockThemeView->setObjectName(u"dockThemeView"_s);
     dockThemeView->setCornerRadius(kThemeCornerRadius);
@@ -291,7 +290,7 @@ void FilesWindowController::windowDidLoad() {
     opaqueThemeView->setCornerRadius(kThemeCornerRadius);
     m_opaqueThemeView = opaqueThemeView;
 
-    // 12. Stacked in the content view, the opaque one on top, each filling it.
+    // Stacked in the content view, the opaque one on top, each filling it.
     if (content) {
         s.applyContentCornerRadius(*this, kThemeCornerRadius);
         auto* layout = new QGridLayout(content);
@@ -306,32 +305,31 @@ void FilesWindowController::windowDidLoad() {
         delete opaqueThemeView;
     }
 
-    // 13. The shelf window is borderless and see-through from the start.
+    // The shelf window is borderless and see-through from the start.
 
-    // 14.
     s.applyContentCornerRadius(*this, kThemeCornerRadius);
     s.applyTheme(*this);
     s.decorateDockThemeView(*this, true);
     loadStoredFiles();
 
-    // 15. Placement beside the Dock.
+    // Placement beside the Dock.
     if (window) {
         positionWindowNextToDock(window, std::nullopt, false, u"windowsDidLoad"_s);
         s.applyAppearanceChange(*this);
     }
 
-    // 16. Drag types.
+    // Drag types.
     if (window) {
         window->setAcceptDrops(true);
         m_registeredDragTypes = filesShelfDragMimeTypes();
     }
 
-    // 17. The displays and the edge as they are now.
+    // The displays and the edge as they are now.
     m_lastPhysicalScreenConfiguration =
         KestrupPhysicalScreenConfiguration{currentDisplayConfiguration(Screens::shared().screens())};
     m_lastScreenParametersEffectiveShelfEdge = s.effectiveShelfEdge();
 
-    // 18-21. Observers, each holding the controller weakly.
+    // Observers, each holding the controller weakly.
     const QPointer<FilesWindowController> weakSelf(this);
     m_dockObserver = s.observeScreenParameters([weakSelf] {
         if (weakSelf)
@@ -352,7 +350,6 @@ void FilesWindowController::windowDidLoad() {
         });
     }
 
-    // 22-24.
     s.updateThemeViewCornerRadius(*this);
     if (content) {
         noFilesLabel->setParent(content);
@@ -363,7 +360,7 @@ void FilesWindowController::windowDidLoad() {
     if (window)
         logScreenInfo(window);
 
-    // 25-27. Header buttons.
+    // Header buttons.
     const double scale = buttonScaleFactor(values.shelfUtilityButtonScalePercentPref.get());
     const double side = 15 * scale;
     const double symbolSize = 8 * scale;
@@ -376,23 +373,23 @@ void FilesWindowController::windowDidLoad() {
     const double insetY = std::log(dockThemeHeight + 1);
     HeaderButtonAnchors* anchors = content ? new HeaderButtonAnchors(content) : nullptr;
 
-    const auto makeButton = [&](const HeaderButtonSpec& spec, double horizontalInset,
+    const auto makeButton = [&](const HeaderButtonLook& look, double horizontalInset,
                                 double verticalInset) -> QToolButton* {
         auto* button = new QToolButton(content);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(symbols::symbolIcon(QString::fromLatin1(spec.m_symbol), tint));
+        button->setIcon(symbols::symbolIcon(QString::fromLatin1(look.m_symbol), tint));
         button->setIconSize(QSize(qRound(symbolSize), qRound(symbolSize)));
         button->setFixedSize(QSize(qRound(side), qRound(side)));
-        button->setToolTip(localized(QString::fromUtf8(spec.m_toolTip)));
-        button->setAccessibleName(localized(QString::fromUtf8(spec.m_accessibilityLabel)));
-        button->setAccessibleDescription(localized(QString::fromUtf8(spec.m_help)));
-        button->setProperty("symbolName", QString::fromLatin1(spec.m_symbol));
-        button->setProperty("symbolDescription", localized(QString::fromUtf8(spec.m_symbolDescription)));
+        button->setToolTip(localized(QString::fromUtf8(look.m_toolTip)));
+        button->setAccessibleName(localized(QString::fromUtf8(look.m_accessibilityLabel)));
+        button->setAccessibleDescription(localized(QString::fromUtf8(look.m_help)));
+        button->setProperty("symbolName", QString::fromLatin1(look.m_symbol));
+        button->setProperty("symbolDescription", localized(QString::fromUtf8(look.m_symbolDescription)));
         button->setWindowOpacity(chromeAlpha);
         button->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
         if (anchors)
-            anchors->add(button, spec.m_alignment, horizontalInset, verticalInset);
+            anchors->add(button, look.m_alignment, horizontalInset, verticalInset);
         return button;
     };
 
@@ -448,7 +445,7 @@ void FilesWindowController::windowDidLoad() {
     QObject::connect(expandButton, &QAbstractButton::clicked, this, [this] { applyExpandedWindow(); });
     m_expandKestrupButton = expandButton;
 
-    // 28. The drop icon.
+    // The drop icon.
     auto* dropIcon = new QLabel(content);
     dropIcon->setObjectName(u"dropIconView"_s);
     QColor dropTint = tint;
@@ -478,14 +475,13 @@ void FilesWindowController::windowDidLoad() {
     if (anchors)
         anchors->apply();
 
-    // 29. Chrome ready.
+    // Chrome ready.
     m_isShelfChromeInitialized = true;
     s.applyTheme(*this);
     s.decorateDockThemeView(*this, true);
     s.applyAppearanceChange(*this);
     s.reloadKestrup(*this);
 
-    // 30-31.
     if (s.hasProgramDelegate())
         s.updateDockGeometryMonitoring();
     s.resetInactivityTimer(*this);
@@ -495,15 +491,14 @@ void FilesWindowController::windowDidLoad() {
     s.checkForNewFiles(*this);
     s.enableOrDisableNotesButton(*this);
 
-    // 32. Settings and appearance announcements, delivered in this order.
+    // Settings and appearance announcements, delivered in this order.
     for (const auto& [name, action] : settingsObserverTable())
         registerNotification(name, action);
 
-    // 33-34.
     s.cancelOutstandingOptimisationRequests();
     s.startPowerPointMonitor(*this);
 
-    // 35. Whether the Dock leaves room for the shelf.
+    // Whether the Dock leaves room for the shelf.
     const double width = window ? shelfWindowFrame().width() : 0;
     if (window) {
         if (width <= 70) {
@@ -516,7 +511,7 @@ void FilesWindowController::windowDidLoad() {
         }
     }
 
-    // 36. The first launch.
+    // The first launch.
     const int launchCount = s.launchCount();
     const bool firstLaunch = launchCount == 1;
     // A first count with a launch already recorded (the count was reset) is
@@ -540,18 +535,17 @@ void FilesWindowController::windowDidLoad() {
         });
     }
 
-    // 37. The shelf's context menus.
+    // The shelf's context menus.
     registerNotification(menuDidBeginTrackingNotification, &FilesWindowServices::contextMenuWillOpen);
     registerNotification(menuDidEndTrackingNotification, &FilesWindowServices::contextMenuDidClose);
     registerNotification(menuDidSendActionNotification, &FilesWindowServices::contextMenuDidSendAction);
 
-    // 38-39.
     s.makeDummySharingServicePicker();
     s.startAutoDeleteTimer(*this);
     s.addTrackingAreaToTheWindow(*this);
     s.updateShelfChromeVisibility(*this);
 
-    // 40. The end of the launch.
+    // The end of the launch.
     if (firstLaunch && !launchedBefore) {
         m_introductionEndWorkItem = dispatch::runAfter(11.2, [weakSelf] {
             if (weakSelf)

@@ -43,6 +43,10 @@ class IconShelfContext;
 class OverlayActionButton;
 class PassthroughOverlayView;
 
+namespace menus {
+class MenuModel;
+}
+
 // Slack around an overlay control's frame within which a point counts as on it.
 inline constexpr double kOverlayControlSlack = 8.0;
 // Slack around the icon's bounds within which a point counts as near it.
@@ -195,6 +199,21 @@ public:
     QString externalPreviewTraceDetails() const;
     void installContextMenuLifecycleMonitor(QMenu* menu);
     void removeContextMenuLifecycleMonitor();
+    // The icon's menus tell it when they open and close: while one is open no
+    // hover preview starts. `shown` is the rendered menu, when there is one.
+    void menuWillOpen(menus::MenuModel& menu, QMenu* shown = nullptr);
+    // Tears the closed menu down on the next turn, once its chosen action ran.
+    void menuDidClose(menus::MenuModel& menu);
+    // Lets the shelf fill a destination submenu registered in
+    // m_destinationMenuFolderURLs with its folder's entries.
+    void menuNeedsUpdate(menus::MenuModel& menu);
+    // Empties a menu and its submenus, dropping their actions and objects so
+    // nothing the menu captured outlives it.
+    static void tearDownMenu(menus::MenuModel& menu);
+    bool suppressSelectionAndDeleteButtons() const { return m_suppressSelectionAndDeleteButtons; }
+    void setSuppressSelectionAndDeleteButtons(bool suppress) {
+        m_suppressSelectionAndDeleteButtons = suppress;
+    }
     void toggleQuickLookPreview();
     // Whether a text-like file's delayed preview window is pending.
     bool hasPendingQuickLook() const {

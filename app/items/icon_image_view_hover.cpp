@@ -10,6 +10,8 @@
 #include "app/items/icon_shelf_context.h"
 #include "app/preferences/setting_values.h"
 #include "platform/animation/animator.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/menus/menu_model.h"
 #include "platform/preview/preview_window.h"
 
 #include <QAbstractScrollArea>
@@ -356,6 +358,48 @@ void IconImageView::removeContextMenuLifecycleMonitor() {
         log(QStringLiteral("🔴 removeContextMenuLifecycleMonitor: cleared monitor, isContextMenuActive=false, "
                            "file=") +
             nameOf(m_associatedFileURL));
+}
+
+void IconImageView::menuWillOpen(menus::MenuModel& menu, QMenu* shown) {
+    Q_UNUSED(menu);
+    log(QStringLiteral("📋 menuWillOpen: isContextMenuActive=") + boolText(m_isContextMenuActive));
+    // The icon drops its hover state and previews before the menu covers it.
+    resetHoverState();
+    if (!m_activeContextMenu)
+        installContextMenuLifecycleMonitor(shown);
+    m_isContextMenuActive = true;
+}
+
+void IconImageView::menuDidClose(menus::MenuModel& menu) {
+    log(QStringLiteral("📋 menuDidClose: isContextMenuActive=") + boolText(m_isContextMenuActive));
+    removeContextMenuLifecycleMonitor();
+    resetHoverState();
+    dispatch::runSoon([icon = QPointer<IconImageView>(this), closed = QPointer<menus::MenuModel>(&menu)] {
+        if (icon && closed)
+            tearDownMenu(*closed);
+    });
+}
+
+void IconImageView::menuNeedsUpdate(menus::MenuModel& menu) {
+    const auto found = m_destinationMenuFolderURLs.constFind(&menu);
+    if (found == m_destinationMenuFolderURLs.constEnd())
+        return;
+    if (IconShelfContext* shelf = shelfContext())
+        shelf->fillDestinationMenu(menu, found->m_folderURL, found->m_copies, this);
+}
+
+void IconImageView::tearDownMenu(menus::MenuModel& menu) {
+    for (const std::shared_ptr<menus::MenuEntry>& entry : menu.entries()) {
+        if (entry->m_submenu) {
+            tearDownMenu(*entry->m_submenu);
+            entry->m_submenu.reset();
+        }
+        entry->m_action = {};
+        entry->m_representedObject = QVariant();
+        entry->m_title.clear();
+    }
+    menu.setWillOpen({});
+    menu.clear();
 }
 
 // --- tracking area and the preview window key ---------------------------------------------------

@@ -14,7 +14,10 @@ class QWidget;
 namespace kestrup {
 
 class IconImageView;
+
+namespace menus {
 class MenuModel;
+}
 
 class IconShelfContext {
 public:
@@ -44,6 +47,15 @@ public:
     virtual QString stackDisplayName(const QUrl& fileURL) const = 0;
     // The shelf's selected icons, in the shelf's order.
     virtual QList<IconImageView*> selectedIcons() const = 0;
+    // Fills a move (`copies` false) or copy destination submenu of `icon` with
+    // the entries of `folderURL`; a shelf without such menus leaves it as is.
+    virtual void fillDestinationMenu(menus::MenuModel& menu, const QUrl& folderURL, bool copies,
+                                     IconImageView* icon) {
+        Q_UNUSED(menu);
+        Q_UNUSED(folderURL);
+        Q_UNUSED(copies);
+        Q_UNUSED(icon);
+    }
 
     // The Files shelf of the program, when the icon's own fields name none.
     static IconShelfContext* applicationFilesShelf();

@@ -4,34 +4,56 @@
 #include "app/items/icon_image_view.h"
 #include "app/items/shelf_tag_store.h"
 
+#include <QPointer>
+
 namespace kestrup {
 
 namespace {
 
-ShelfTagMenuItem menuShell() {
-    ShelfTagMenuItem item;
-    item.m_title = localized(QStringLiteral("Tag Color"));
-    item.m_symbolName = QStringLiteral("tag.fill");
-    item.m_accessibilityDescription = localized(QStringLiteral("Tag Color"));
-    item.m_submenuTitle = localized(QStringLiteral("Tag Color"));
-    item.m_removeEntry.m_title = localized(QStringLiteral("Remove Tag"));
-    item.m_removeEntry.m_symbolName = QStringLiteral("tag.slash");
-    item.m_removeEntry.m_accessibilityDescription = localized(QStringLiteral("Remove Tag"));
-    return item;
+using menus::MenuEntry;
+using menus::MenuEntryState;
+using menus::MenuImage;
+using menus::MenuModel;
+
+// The action an entry runs on its target icon; the icon may be gone by the
+// time the menu is chosen from.
+using TargetAction = std::function<void(IconImageView& icon, int tag)>;
+
+menus::MenuAction onTarget(IconImageView* target, TargetAction action) {
+    return [icon = QPointer<IconImageView>(target), action = std::move(action)](const MenuEntry& sender) {
+        if (icon)
+            action(*icon, sender.m_representedObject.toInt());
+    };
 }
 
-void addColours(ShelfTagMenuItem& item, ShelfTagMenuEntry::Action action, std::optional<int> checked,
-                IconImageView* target) {
+MenuEntry removeEntry(IconImageView* target, bool enabled, TargetAction action) {
+    MenuEntry entry =
+        MenuEntry::item(localized(QStringLiteral("Remove Tag")), onTarget(target, std::move(action)));
+    entry.m_image =
+        MenuImage{QStringLiteral("tag.slash"), localized(QStringLiteral("Remove Tag")), std::nullopt};
+    entry.m_representedObject = 0;
+    entry.m_enabled = enabled;
+    return entry;
+}
+
+MenuEntry tagColorItem(MenuEntry remove, const std::function<MenuEntryState(int)>& stateOf,
+                       IconImageView* target, const TargetAction& apply) {
+    auto submenu = std::make_shared<MenuModel>(localized(QStringLiteral("Tag Color")));
+    // "Remove Tag" is enabled by its own flag, not by having an action.
+    submenu->setAutomaticEnabling(false);
+    submenu->addEntry(std::move(remove));
+    submenu->addEntry(MenuEntry::separator());
     for (const int tag : shelfTagColorMenuOrder()) {
-        ShelfTagMenuEntry entry;
-        entry.m_title = shelfTagColorName(tag);
-        entry.m_action = action;
-        entry.m_tag = tag;
-        entry.m_image = shelfTagColorSwatchImage(tag);
-        entry.m_checked = checked == tag;
-        entry.m_target = target;
-        item.m_colorEntries.append(entry);
+        MenuEntry entry = MenuEntry::item(shelfTagColorName(tag), onTarget(target, apply));
+        entry.m_representedObject = tag;
+        entry.m_image = MenuImage{QStringLiteral("circle.fill"), shelfTagColorName(tag), shelfTagColor(tag)};
+        entry.m_state = stateOf(tag);
+        submenu->addEntry(std::move(entry));
     }
+    MenuEntry item = MenuEntry::submenuItem(localized(QStringLiteral("Tag Color")), submenu);
+    item.m_image =
+        MenuImage{QStringLiteral("tag.fill"), localized(QStringLiteral("Tag Color")), std::nullopt};
+    return item;
 }
 
 int storedTag(const IconImageView* icon) {
@@ -42,53 +64,39 @@ int storedTag(const IconImageView* icon) {
 
 } // namespace
 
-std::optional<ShelfTagMenuItem> makeShelfTagColorMenuItem(IconImageView* icon) {
+std::optional<MenuEntry> makeShelfTagColorMenuItem(IconImageView* icon) {
     if (!icon || !icon->m_associatedShelfTagScopeKey)
         return std::nullopt;
     const int current = storedTag(icon);
-    ShelfTagMenuItem item = menuShell();
-    item.m_removeEntry.m_action = ShelfTagMenuEntry::Action::removeShelfTagColorFromMenu;
-    item.m_removeEntry.m_enabled = current > 0;
-    item.m_removeEntry.m_target = icon;
-    addColours(item, ShelfTagMenuEntry::Action::applyShelfTagColorFromMenu, current, icon);
-    return item;
+    return tagColorItem(
+        removeEntry(icon, current > 0, [](IconImageView& target, int) { target.removeShelfTagColor(); }),
+        [current](int tag) { return tag == current ? MenuEntryState::On : MenuEntryState::Off; }, icon,
+        [](IconImageView& target, int tag) { target.applyShelfTagColor(tag); });
 }
 
-std::optional<ShelfTagMenuItem> makeShelfTagColorMenuItem(const QList<IconImageView*>& icons,
-                                                          IconImageView* target) {
+std::optional<MenuEntry> makeShelfTagColorMenuItem(const QList<IconImageView*>& icons,
+                                                   IconImageView* target) {
     if (icons.isEmpty())
         return std::nullopt;
     bool anyTagged = false;
-    for (const IconImageView* icon : icons)
-        anyTagged = anyTagged || (icon && storedTag(icon) > 0);
-    const CommonShelfTag common = commonShelfTagNumber(icons);
-    ShelfTagMenuItem item = menuShell();
-    item.m_removeEntry.m_action = ShelfTagMenuEntry::Action::removeShelfTagColorFromSelectedIcons;
-    item.m_removeEntry.m_enabled = anyTagged;
-    item.m_removeEntry.m_target = target;
-    addColours(item, ShelfTagMenuEntry::Action::applyShelfTagColorToSelectedIcons,
-               common.m_mixed ? std::nullopt : std::optional<int>(common.m_tag), target);
-    return item;
-}
-
-void performShelfTagMenuEntry(const ShelfTagMenuEntry& entry) {
-    IconImageView* icon = entry.m_target.data();
-    if (!icon || !entry.m_enabled)
-        return;
-    switch (entry.m_action) {
-    case ShelfTagMenuEntry::Action::removeShelfTagColorFromMenu:
-        icon->removeShelfTagColor();
-        break;
-    case ShelfTagMenuEntry::Action::applyShelfTagColorFromMenu:
-        icon->applyShelfTagColor(entry.m_tag);
-        break;
-    case ShelfTagMenuEntry::Action::removeShelfTagColorFromSelectedIcons:
-        icon->removeShelfTagColorFromSelectedIcons();
-        break;
-    case ShelfTagMenuEntry::Action::applyShelfTagColorToSelectedIcons:
-        icon->applyShelfTagColorToSelectedIcons(entry.m_tag);
-        break;
+    QSet<int> carried;
+    for (const IconImageView* icon : icons) {
+        if (!icon)
+            continue;
+        const int tag = storedTag(icon);
+        anyTagged = anyTagged || tag > 0;
+        carried.insert(tag);
     }
+    const CommonShelfTag common = commonShelfTagNumber(icons);
+    return tagColorItem(
+        removeEntry(target, anyTagged,
+                    [](IconImageView& icon, int) { icon.removeShelfTagColorFromSelectedIcons(); }),
+        [common, carried](int tag) {
+            if (!common.m_mixed && common.m_tag == tag)
+                return MenuEntryState::On;
+            return common.m_mixed && carried.contains(tag) ? MenuEntryState::Mixed : MenuEntryState::Off;
+        },
+        target, [](IconImageView& icon, int tag) { icon.applyShelfTagColorToSelectedIcons(tag); });
 }
 
 } // namespace kestrup

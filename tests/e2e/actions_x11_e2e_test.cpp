@@ -90,13 +90,32 @@ protected:
     // Presses `key` through XTest in the instance's alert, once it is on
     // screen and has the focus.
     void answerAlert(const QString& key) {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(m_instance->processId())});
-        ASSERT_TRUE(search.waitForFinished(20000));
-        const QString window =
-            QString::fromUtf8(search.readAllStandardOutput()).split('\n').first().trimmed();
+        // The instance's Files shelf is on screen too: the alert is its
+        // visible window that is not of the dock type.
+        QString window;
+        test::waitUntil(
+            [&] {
+                QProcess search;
+                search.start(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(m_instance->processId())});
+                search.waitForFinished(5000);
+                const QStringList ids =
+                    QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+                for (const QString& id : ids) {
+                    QProcess type;
+                    type.start(QStringLiteral("xprop"),
+                               {QStringLiteral("-id"), id.trimmed(), QStringLiteral("_NET_WM_WINDOW_TYPE")});
+                    type.waitForFinished(5000);
+                    if (!QString::fromUtf8(type.readAllStandardOutput())
+                             .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK"))) {
+                        window = id.trimmed();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            20);
         ASSERT_FALSE(window.isEmpty()) << "no alert on screen";
         QProcess press;
         press.start(QStringLiteral("xdotool"),

@@ -259,36 +259,70 @@ TEST_F(ShelfTagsTest, TaggingOnTheOtherShelfNeverRunsDropZones) {
     EXPECT_TRUE(m_other.m_colorTagTriggers.isEmpty());
 }
 
-// The checked colour's number (0: none) and whether "Remove Tag" is enabled.
-std::pair<int, bool> menuState(const ShelfTagMenuItem& item) {
-    int checked = 0;
-    for (const ShelfTagMenuEntry& entry : item.m_colorEntries) {
-        if (entry.m_checked)
-            checked = entry.m_tag;
+// The submenu entry titled `title` of a "Tag Color" item.
+const menus::MenuEntry& submenuEntry(const menus::MenuEntry& item, const QString& title) {
+    for (const auto& entry : item.m_submenu->entries()) {
+        if (entry->m_title == title)
+            return *entry;
     }
-    return {checked, item.m_removeEntry.m_enabled};
+    ADD_FAILURE() << "no entry " << title.toStdString();
+    return *item.m_submenu->entries().first();
+}
+
+void choose(const menus::MenuEntry& item, const QString& title) {
+    const menus::MenuEntry& entry = submenuEntry(item, title);
+    ASSERT_TRUE(entry.m_action);
+    entry.m_action(entry);
+}
+
+// The outline of a "Tag Color" item with "Remove Tag" as given and the colours
+// marked from `marks` (title to " [on]" or " [mixed]").
+QStringList tagMenuOutline(const QString& removeFlags, const QHash<QString, QString>& marks) {
+    QStringList lines{QStringLiteral("Tag Color [image tag.fill] >"),
+                      QStringLiteral("  Remove Tag%1 [image tag.slash]").arg(removeFlags),
+                      QStringLiteral("  ---")};
+    for (const char* color : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
+        lines.append(QStringLiteral("  %1%2 [image circle.fill]")
+                         .arg(QString::fromLatin1(color), marks.value(QString::fromLatin1(color))));
+    return lines;
+}
+
+QStringList outlineOf(const menus::MenuEntry& item) {
+    menus::MenuModel holder;
+    holder.addEntry(item);
+    return holder.outline();
 }
 
 TEST_F(ShelfTagsTest, TheMenuOfOneIcon) {
     IconImageView* icon = addIcon(writeFile(QStringLiteral("a.txt")), kArea0, &m_files);
-    std::optional<ShelfTagMenuItem> item = makeShelfTagColorMenuItem(icon);
+    std::optional<menus::MenuEntry> item = makeShelfTagColorMenuItem(icon);
     ASSERT_TRUE(item.has_value());
-    EXPECT_EQ(item->m_title, QStringLiteral("Tag Color"));
-    EXPECT_EQ(item->m_symbolName, QStringLiteral("tag.fill"));
-    EXPECT_EQ(item->m_removeEntry.m_symbolName, QStringLiteral("tag.slash"));
-    QStringList titles;
-    for (const ShelfTagMenuEntry& entry : item->m_colorEntries)
-        titles.append(entry.m_title);
-    EXPECT_EQ(titles, (QStringList{"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"}));
-    EXPECT_EQ(menuState(*item), (std::pair{0, false}));
+    EXPECT_EQ(outlineOf(*item), tagMenuOutline(QStringLiteral(" [disabled]"), {}));
+    EXPECT_EQ(item->m_submenu->title(), QStringLiteral("Tag Color"));
+    EXPECT_EQ(submenuEntry(*item, QStringLiteral("Red")).m_image->m_tint, shelfTagColor(kRed));
 
-    performShelfTagMenuEntry(item->m_colorEntries.first()); // Red
-    EXPECT_EQ(menuState(*makeShelfTagColorMenuItem(icon)), (std::pair{kRed, true}));
-    performShelfTagMenuEntry(makeShelfTagColorMenuItem(icon)->m_removeEntry);
+    choose(*item, QStringLiteral("Red"));
+    EXPECT_EQ(outlineOf(*makeShelfTagColorMenuItem(icon)), tagMenuOutline({}, {{"Red", " [on]"}}));
+    // Choosing the colour the file has takes it off.
+    choose(*makeShelfTagColorMenuItem(icon), QStringLiteral("Red"));
+    EXPECT_EQ(icon->m_currentShelfTagLabelNumber, 0);
+    choose(*makeShelfTagColorMenuItem(icon), QStringLiteral("Blue"));
+    EXPECT_EQ(icon->m_currentShelfTagLabelNumber, kBlue);
+    choose(*makeShelfTagColorMenuItem(icon), QStringLiteral("Remove Tag"));
     EXPECT_EQ(icon->m_currentShelfTagLabelNumber, 0);
 
     icon->m_associatedShelfTagScopeKey.reset();
     EXPECT_FALSE(makeShelfTagColorMenuItem(icon).has_value());
+}
+
+TEST_F(ShelfTagsTest, AMenuOutlivingItsIconDoesNothing) {
+    auto* icon = addIcon(writeFile(QStringLiteral("a.txt")), kArea0, &m_files);
+    const std::optional<menus::MenuEntry> item = makeShelfTagColorMenuItem(icon);
+    ASSERT_TRUE(item.has_value());
+    delete icon;
+    choose(*item, QStringLiteral("Red"));
+    choose(*item, QStringLiteral("Remove Tag"));
+    EXPECT_FALSE(storedTags().isValid() && !storedTags().toMap().isEmpty());
 }
 
 TEST_F(ShelfTagsTest, TheMenuOfASelection) {
@@ -301,26 +335,30 @@ TEST_F(ShelfTagsTest, TheMenuOfASelection) {
         const char* m_name;
         int m_firstTag;
         int m_secondTag;
-        std::pair<int, bool> m_state;
+        QStringList m_outline;
     };
     const Case cases[] = {
-        {"one Red, one untagged", kRed, 0, {0, true}},
-        {"all Red", kRed, kRed, {kRed, true}},
-        {"none tagged", 0, 0, {0, false}},
+        {"one Red, one untagged", kRed, 0, tagMenuOutline({}, {{"Red", " [mixed]"}})},
+        {"one Red, one Blue", kRed, kBlue, tagMenuOutline({}, {{"Red", " [mixed]"}, {"Blue", " [mixed]"}})},
+        {"all Red", kRed, kRed, tagMenuOutline({}, {{"Red", " [on]"}})},
+        {"none tagged", 0, 0, tagMenuOutline(QStringLiteral(" [disabled]"), {})},
     };
     for (const Case& c : cases) {
         setShelfLocalTagNumber(c.m_firstTag, QUrl::fromLocalFile(a), kArea0);
         setShelfLocalTagNumber(c.m_secondTag, QUrl::fromLocalFile(b), kArea0);
-        const std::optional<ShelfTagMenuItem> item = makeShelfTagColorMenuItem({first, second}, first);
+        const std::optional<menus::MenuEntry> item = makeShelfTagColorMenuItem({first, second}, first);
         ASSERT_TRUE(item.has_value()) << c.m_name;
-        EXPECT_EQ(menuState(*item), c.m_state) << c.m_name;
+        EXPECT_EQ(outlineOf(*item), c.m_outline) << c.m_name;
     }
     EXPECT_FALSE(makeShelfTagColorMenuItem(QList<IconImageView*>{}, first).has_value());
 
     setShelfLocalTagNumber(kRed, QUrl::fromLocalFile(a), kArea0);
     setShelfLocalTagNumber(0, QUrl::fromLocalFile(b), kArea0);
-    performShelfTagMenuEntry(makeShelfTagColorMenuItem({first, second}, first)->m_colorEntries.first());
+    choose(*makeShelfTagColorMenuItem({first, second}, first), QStringLiteral("Red"));
     EXPECT_EQ(commonShelfTagNumber({first, second}), (CommonShelfTag{kRed, false}));
+    choose(*makeShelfTagColorMenuItem({first, second}, first), QStringLiteral("Remove Tag"));
+    EXPECT_EQ(shelfLocalTagNumber(QUrl::fromLocalFile(a), kArea0).value_or(0), 0);
+    EXPECT_EQ(shelfLocalTagNumber(QUrl::fromLocalFile(b), kArea0).value_or(0), 0);
 }
 
 } // namespace

@@ -32,6 +32,10 @@ public:
     bool isStackFile(const QUrl& fileURL) const override { return m_stackNames.contains(fileURL); }
     QString stackDisplayName(const QUrl& fileURL) const override { return m_stackNames.value(fileURL); }
     QList<IconImageView*> selectedIcons() const override { return m_selection; }
+    void fillDestinationMenu(menus::MenuModel& menu, const QUrl& folderURL, bool copies,
+                             IconImageView*) override {
+        m_filledDestinationMenus.append({&menu, folderURL, copies});
+    }
 
     ShelfKind m_kind;
     bool m_takesNavigatorDrags = true;
@@ -42,6 +46,12 @@ public:
     QList<QPair<QUrl, QUrl>> m_navigatorDrags;
     QList<QWidget*> m_unregisteredPopovers;
     QStringList m_calls;
+    struct FilledDestinationMenu {
+        const menus::MenuModel* m_menu;
+        QUrl m_folderURL;
+        bool m_copies;
+    };
+    QList<FilledDestinationMenu> m_filledDestinationMenus;
 };
 
 } // namespace kestrup::test
