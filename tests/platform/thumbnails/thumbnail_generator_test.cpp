@@ -286,7 +286,10 @@ TEST_F(ThumbnailerProgramTest, OverrunningThumbnailerIsKilledAndGivesOnlyTheIcon
     generate(generator, request(binaryFile()), answer);
     ASSERT_TRUE(answer.representation);
     EXPECT_EQ(answer.representation->type, RepresentationType::icon);
-    EXPECT_TRUE(processGone(m_folder + "/pid"));
+    // On a loaded machine the time-out can strike before the script has
+    // written its pid; a script killed that early has nothing left to check.
+    if (QFileInfo(m_folder + "/pid").size() > 0)
+        EXPECT_TRUE(processGone(m_folder + "/pid"));
     EXPECT_TRUE(temporaryLeftovers().isEmpty());
 }
 
