@@ -288,8 +288,9 @@ TEST_F(ThumbnailerProgramTest, OverrunningThumbnailerIsKilledAndGivesOnlyTheIcon
     EXPECT_EQ(answer.representation->type, RepresentationType::icon);
     // On a loaded machine the time-out can strike before the script has
     // written its pid; a script killed that early has nothing left to check.
-    if (QFileInfo(m_folder + "/pid").size() > 0)
+    if (QFileInfo(m_folder + "/pid").size() > 0) {
         EXPECT_TRUE(processGone(m_folder + "/pid"));
+    }
     EXPECT_TRUE(temporaryLeftovers().isEmpty());
 }
 
