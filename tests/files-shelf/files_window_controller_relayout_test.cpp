@@ -11,6 +11,7 @@
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_files_window_services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMouseEvent>
@@ -324,6 +325,39 @@ TEST_F(FilesShelfRelayoutTest, ThePagingAffordanceShowsForPagesOrTheListLayout) 
     ASSERT_FALSE(m_calls.isEmpty());
     EXPECT_EQ(m_calls.last(), QStringLiteral("restoreIconSelection(/x/a.pdf)"));
     EXPECT_TRUE(m_controller->m_refreshKestrupButton->isHidden());
+}
+
+TEST_F(FilesShelfRelayoutTest, AShortBottomShelfKeepsOnlyTheButtonsThatFit) {
+    m_controller->m_storedFiles = {item("a.pdf"), item("b.pdf")};
+    QWidget* window = m_controller->window();
+    ASSERT_NE(window, nullptr);
+    QWidget* toolbar = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->property("tag").toInt() == 61926)
+            toolbar = button;
+    }
+    ASSERT_NE(toolbar, nullptr);
+
+    const struct {
+        double height;
+        bool searchShown;
+    } cases[] = {{60, false}, {80, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_controller->setShelfWindowFrame(QRectF(3, 5, 554, c.height)));
+        relayout(QStringLiteral("Main2"), true);
+        EXPECT_EQ(!m_controller->m_searchKestrupButton->isHidden(), c.searchShown) << c.height;
+        EXPECT_EQ(!toolbar->isHidden(), c.searchShown) << c.height;
+        EXPECT_FALSE(m_controller->m_clearKestrupButton->isHidden()) << c.height;
+        EXPECT_TRUE(m_controller->m_refreshKestrupButton->isHidden()) << c.height;
+        EXPECT_EQ(m_controller->m_clearKestrupButton->property("symbolName"),
+                  QStringLiteral("bin.xmark.fill"));
+        EXPECT_EQ(m_controller->m_expandKestrupButton->property("symbolName"),
+                  QStringLiteral("chevron.right"));
+    }
+    // Test artefact: the header buttons of an 80-point shelf with two items.
+    window->show();
+    test::saveArtefact(window->grab().toImage(), QStringLiteral("files-shelf-relayout-header-buttons"));
+    window->hide();
 }
 
 TEST_F(FilesShelfRelayoutTest, AStalePageIndexIsClampedToTheLastPage) {
