@@ -461,6 +461,9 @@ public:
     };
     // The icon grid; none draws no icons.
     std::function<IconGridLayoutResult(const IconGridLayoutRequest&)> m_iconGridLayout;
+    // Never shown: holds the views a pass removed until they are deleted, so
+    // none of them can turn into a window of its own meanwhile.
+    std::unique_ptr<QWidget> m_removedShelfContentHolder;
 
     // The visible theme view: the clear one, else the opaque one, else the
     // Dock-style one.

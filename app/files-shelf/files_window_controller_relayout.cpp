@@ -517,8 +517,10 @@ void FilesWindowController::clearShelfContentSubviews(QWidget* themeView) {
         // Hidden, its tracking areas report nothing more; the view itself
         // goes at the next turn of the event loop, as it may be the one whose
         // handler started this pass.
+        if (!m_removedShelfContentHolder)
+            m_removedShelfContentHolder = std::make_unique<QWidget>();
         child->hide();
-        child->setParent(nullptr);
+        child->setParent(m_removedShelfContentHolder.get());
         child->deleteLater();
     }
 }

@@ -287,7 +287,8 @@ TEST_F(FilesShelfRelayoutTest, AViewThatStartsAPassOutlivesItsOwnHandler) {
     ASSERT_FALSE(guard.isNull());
     EXPECT_TRUE(view->m_handled);
     // Already out of the shelf, deleted at the next turn of the event loop.
-    EXPECT_EQ(view->parentWidget(), nullptr);
+    EXPECT_FALSE(themeView->isAncestorOf(view));
+    EXPECT_FALSE(view->isWindow());
     EXPECT_EQ(separator->parentWidget(), themeView);
     EXPECT_EQ(button->parentWidget(), themeView);
     test::processEvents();
