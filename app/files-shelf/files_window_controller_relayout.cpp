@@ -56,8 +56,12 @@ void layoutSubtreeIfNeeded(QWidget* view) {
     }
 }
 
-QSet<QUrl> urlSet(const QList<QUrl>& urls) {
-    return QSet<QUrl>(urls.begin(), urls.end());
+// Whether two item lists hold the same items, order and repeats aside. The
+// snapshot is usually a copy of the list, which compares without hashing.
+bool sameItemSet(const QList<QUrl>& a, const QList<QUrl>& b) {
+    if (a == b)
+        return true;
+    return QSet<QUrl>(a.begin(), a.end()) == QSet<QUrl>(b.begin(), b.end());
 }
 
 bool isKeptThemeChild(const QWidget* child) {
@@ -184,9 +188,9 @@ void FilesWindowController::runRelayoutPass(RelayoutPass& pass) {
     // Nothing that the shelf draws changed: a reorder alone is no change.
     pass.m_contentMode = normalizedFilesShelfContentMode();
     const QList<QList<int>> tagFilters = values.filesShelfAreaTagFiltersPref.get();
-    const bool itemsChanged = urlSet(m_storedFiles) != urlSet(m_storedFilesPostIconUpdates);
+    const bool itemsChanged = !sameItemSet(m_storedFiles, m_storedFilesPostIconUpdates);
     if (!pass.m_overrideFlag && !FilesShelfPlacementSystem::shared().isKestrupExpanded() && !itemsChanged &&
-        urlSet(pass.m_storedApps) == urlSet(m_storedAppsPostIconUpdates) &&
+        sameItemSet(pass.m_storedApps, m_storedAppsPostIconUpdates) &&
         pass.m_contentMode == m_lastRenderedFilesShelfContentMode &&
         rect.size() == m_lastShelfLayoutBoundsSize && !m_didTheDockSizeChange &&
         tagFilters == m_lastRenderedFilesShelfAreaTagFilters &&
