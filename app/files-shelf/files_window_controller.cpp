@@ -102,16 +102,6 @@ void FilesWindowController::setRelayoutRecorder(std::function<void(const Relayou
     m_relayoutRecorder = std::move(recorder);
 }
 
-void FilesWindowController::updateIconSizes(QWidget* containerView, const QString& source,
-                                            bool overrideFlag) {
-    if (m_relayoutRecorder)
-        m_relayoutRecorder(RelayoutRequest{containerView, source, overrideFlag});
-    // A relayout asked for while a reveal batches them runs once when it ends.
-    if (deferIfBatching(m_autoHideRevealIconUpdateBatch))
-        return;
-    ++m_updateIconSizeCounter;
-}
-
 void FilesWindowController::log(const QString& message, LogMessageType type) const {
     logMessage(message, type);
 }

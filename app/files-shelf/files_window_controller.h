@@ -12,6 +12,7 @@
 // it reads two settings already loaded (the content mode and the utility
 // button scale) and the list of screens.
 
+#include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"
@@ -421,6 +422,80 @@ public:
     void applyShelfFrame(QWidget* window, const std::optional<QString>& previousEdge, const QString& edge,
                          const QRectF& targetFrame, bool immediate);
     void logScreenInfo(QWidget* window);
+
+    // ------------------------------- relayout pass, icon metrics and paging
+    // (files_window_controller_relayout.cpp; the arithmetic is in
+    // files_shelf_icon_metrics.h, the header buttons' rules in
+    // files_shelf_header_buttons.h). Layout rectangles are in the container's
+    // own space: origin at its bottom left, y up.
+
+    // What the icon grid (the notes section, the separators, the areas and
+    // their icons) is given by a pass.
+    struct IconGridLayoutRequest {
+        QPointer<QWidget> m_container;
+        QRectF m_rect;
+        QString m_source;
+        QString m_edge;
+        bool m_vertical = false;
+        bool m_aroundDock = false;
+        bool m_expanded = false;
+        bool m_swipe = false;
+        // Icons that moved slide from where they were (an in-shelf reorder).
+        bool m_isInternalReorder = false;
+        bool m_dropPresentationActive = false;
+        FilesShelfIconMetrics m_metrics;
+        int m_units = 0;
+        QList<QUrl> m_notes;
+        QList<QUrl> m_otherItems;
+        SectionPage m_notesPage;
+        QList<QUrl> m_visibleNotes;
+        QList<int> m_layoutAreaIndices;
+        QHash<QUrl, QRectF> m_previousIconFrames;
+        std::optional<PagingIconSlide> m_slideHint;
+    };
+    // What it reports back: the icons it drew and each laid-out area's page
+    // (`areaSectionPage`).
+    struct IconGridLayoutResult {
+        int m_shownIconCount = 0;
+        QMap<int, SectionPage> m_areaPages;
+    };
+    // The icon grid; none draws no icons.
+    std::function<IconGridLayoutResult(const IconGridLayoutRequest&)> m_iconGridLayout;
+    // Never shown: holds the views a pass removed until they are deleted, so
+    // none of them can turn into a window of its own meanwhile.
+    std::unique_ptr<QWidget> m_removedShelfContentHolder;
+
+    // The visible theme view: the clear one, else the opaque one, else the
+    // Dock-style one.
+    QWidget* activeThemeView() const;
+    // Removes what a pass drew from a theme view; buttons, separators and the
+    // glass parts stay. Removed views go at the next turn of the event loop,
+    // so a pass started by a view's own handler never deletes that view.
+    void clearShelfContentSubviews(QWidget* themeView);
+    bool isFilesShelfOnTargetScreen() const;
+    // Dispatched after the header-button constraints change.
+    void refreshShelfChromeAfterConstraintChange();
+    // The shelf edge and orientation now.
+    QString relayoutShelfEdge() const;
+
+    // Per-section paging state.
+    bool isMouseInsideContentView() const;
+    void setPagingPageIndex(int pageIndex, const FilesShelfPagingSection& section);
+    void setPagingPageCount(int pageCount, const FilesShelfPagingSection& section);
+    int pagingSectionItemCount(const FilesShelfPagingSection& section);
+    bool isPagingSectionPageable(const FilesShelfPagingSection& section);
+
+    // The metrics of a pass, by the names its steps use.
+    double adjustedShelfThickness(bool vertical, double height) const;
+    int notesCurrentPageIndex(bool expanded, bool swipe) const;
+    int notesPageStart(bool expanded, int pageIndex, int perPage, bool swipe) const;
+    int areaCurrentPageIndex(bool expanded, int area, bool swipe) const;
+    // An area's page for its capacity, its stored index held to the pages.
+    SectionPage areaSectionPage(int area, int itemCount, int areaCapacity, bool expanded, bool swipe) const;
+    // The settings the metrics read, for the rectangle and items of a pass.
+    FilesShelfMetricsInput filesShelfMetricsInput(const QRectF& rect, bool vertical, bool aroundDock,
+                                                  bool labelsWanted, const QList<QUrl>& notes,
+                                                  const QList<QUrl>& otherItems);
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.
@@ -903,6 +978,11 @@ public:
     static QString normalizedContentMode(const QString& stored);
 
 private:
+    // Steps of the relayout pass.
+    struct RelayoutPass;
+    void runRelayoutPass(RelayoutPass& pass);
+    bool rebuildHeaderButtonConstraintsIfStale(RelayoutPass& pass, bool compareContentSize);
+    void layoutIconGridAndFinish(RelayoutPass& pass);
     void installLocalMouseMonitors();
     void registerNotification(const QString& name, ServiceAction action);
 

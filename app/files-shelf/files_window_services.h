@@ -6,7 +6,12 @@
 // the controller runs, and tests record its calls, before those parts exist;
 // their owners override them as they land.
 
+#include <QHash>
+#include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <functional>
@@ -120,6 +125,128 @@ public:
     virtual void handleLocalRightMouse(FilesWindowController&, QEvent*) {}
     // The event to pass on; none passes the original on.
     virtual QEvent* handleFilesShelfPagingScrollWheel(FilesWindowController&, QEvent* event) { return event; }
+
+    // --- the relayout pass: what the store, the areas, paging, drag and drop
+    // and the chrome give it (files_window_controller_relayout.cpp) ---
+    // The process-wide drag flags the pass reads.
+    virtual bool isDragZoomActive() const { return false; }
+    virtual bool isDropPresentationActive(FilesWindowController&) { return false; }
+    // The area drop targets drawn in the drop-zone container, refreshed in
+    // place of a relayout.
+    virtual bool isShowingInternalAreaDropTargets(FilesWindowController&) { return false; }
+    virtual void refreshInternalAreaDropTargets(FilesWindowController&) {}
+    virtual void suppressIconPreviewsAfterClick(FilesWindowController&) {}
+    // The standardised paths of the selected icons' files, and putting the
+    // selection back on the new icon views.
+    virtual QStringList selectedFilePathKeys(FilesWindowController&) { return {}; }
+    virtual void restoreIconSelection(FilesWindowController&, QWidget* container, const QStringList& keys) {
+        Q_UNUSED(container);
+        Q_UNUSED(keys);
+    }
+    // The App Drawer's stored applications.
+    virtual QList<QUrl> storedApps(FilesWindowController&) { return {}; }
+    virtual void refreshFilesShelfAddedDates(FilesWindowController&) {}
+    virtual void refreshDragZoomPresentation(FilesWindowController&, const QString& source) {
+        Q_UNUSED(source);
+    }
+    // URL → frame of the icons now shown in the clear and Dock-style theme views.
+    virtual QHash<QUrl, QRectF> currentIconFramesByURL(FilesWindowController&) { return {}; }
+    virtual void beginSeparatorLayout(FilesWindowController&, bool hideSeparators) {
+        Q_UNUSED(hideSeparators);
+    }
+    virtual void reassertParticipatingSeparators(FilesWindowController&, QWidget* container) {
+        Q_UNUSED(container);
+    }
+    // Search, areas and stored items.
+    virtual QList<QUrl> filterFilesBySearchQuery(FilesWindowController&, const QList<QUrl>& urls) {
+        return urls;
+    }
+    virtual void updateAreaMembership(FilesWindowController&) {}
+    // The areas an item is assigned to; an unassigned item lies in the first.
+    virtual QList<int> areaIndicesForFile(FilesWindowController&, const QUrl& url) {
+        Q_UNUSED(url);
+        return {0};
+    }
+    // One URL list per area.
+    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController&) { return {}; }
+    // Paging state and chrome.
+    virtual void resetFilesShelfPagingDecorationsForEdgeChange(FilesWindowController&) {}
+    virtual void resetFilesShelfExpandedPaging(FilesWindowController&) {}
+    virtual void resetFilesShelfVisiblePaging(FilesWindowController&) {}
+    virtual void preparePagingIconSlideHint(FilesWindowController&, bool vertical, const QString& edge) {
+        Q_UNUSED(vertical);
+        Q_UNUSED(edge);
+    }
+    virtual bool canLayoutPagingList(FilesWindowController&, const QList<QUrl>& otherItems,
+                                     const QList<QUrl>& notes, bool vertical, const QRectF& rect) {
+        Q_UNUSED(otherItems);
+        Q_UNUSED(notes);
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+        return false;
+    }
+    virtual void layoutPagingList(FilesWindowController&, QWidget* container, const QList<QUrl>& otherItems,
+                                  const QList<QUrl>& notes, bool vertical, const QString& edge,
+                                  const QRectF& rect) {
+        Q_UNUSED(container);
+        Q_UNUSED(otherItems);
+        Q_UNUSED(notes);
+        Q_UNUSED(vertical);
+        Q_UNUSED(edge);
+        Q_UNUSED(rect);
+    }
+    virtual void layoutPagingAffordance(FilesWindowController&, QWidget* container, bool vertical, bool shows,
+                                        const QString& edge, const QRectF& rect) {
+        Q_UNUSED(container);
+        Q_UNUSED(vertical);
+        Q_UNUSED(shows);
+        Q_UNUSED(edge);
+        Q_UNUSED(rect);
+    }
+    virtual void layoutExpandedPagingButtons(FilesWindowController&, QWidget* contentView, bool vertical,
+                                             const QRectF& rect) {
+        Q_UNUSED(contentView);
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+    }
+    virtual void layoutPagingVisibleIndicator(FilesWindowController&, bool vertical, const QRectF& rect) {
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+    }
+    // The widget content views.
+    virtual void layoutFilesShelfMediaControls(FilesWindowController&, QWidget* container, bool vertical,
+                                               const QRectF& rect) {
+        Q_UNUSED(container);
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+    }
+    virtual void layoutFilesShelfSystemInfo(FilesWindowController&, QWidget* container, bool vertical,
+                                            const QRectF& rect) {
+        Q_UNUSED(container);
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+    }
+    // The header chrome.
+    virtual void layoutShelfChromeButtons(FilesWindowController&, bool vertical, const QString& edge) {
+        Q_UNUSED(vertical);
+        Q_UNUSED(edge);
+    }
+    virtual bool isMouseInsideShelf(FilesWindowController&) { return false; }
+    virtual void showShelfChromeButtons(FilesWindowController&) {}
+    virtual void updateAppDrawerButton(FilesWindowController&, double pointSize) { Q_UNUSED(pointSize); }
+    virtual void placeContentModeCycleButton(FilesWindowController&, QWidget* container, bool vertical,
+                                             const QRectF& rect) {
+        Q_UNUSED(container);
+        Q_UNUSED(vertical);
+        Q_UNUSED(rect);
+    }
+    virtual void updateSearchButtonImage(FilesWindowController&, double symbolSize) { Q_UNUSED(symbolSize); }
+    virtual void updateAreaInfoPills(FilesWindowController&, QWidget* container, bool vertical,
+                                     const QString& edge) {
+        Q_UNUSED(container);
+        Q_UNUSED(vertical);
+        Q_UNUSED(edge);
+    }
 
     // --- steps with nothing to do on this system ---
     // Asks the outside image optimiser to drop the requests it still has.

@@ -196,8 +196,8 @@ TEST_F(FilesWindowControllerTest, RelayoutRequestsReachTheRecorderInOrderEvenWhi
     controller->m_autoHideRevealIconUpdateBatch.open();
     controller->updateIconSizes(&container, "executeDropZoneAction", false);
     EXPECT_EQ(seen, QStringList({"removeNonExistentFiles!", "executeDropZoneAction@view"}));
-    // Only the request outside the batch counted as a relayout.
-    EXPECT_EQ(controller->m_updateIconSizeCounter, 1);
+    // The batch remembers the request it absorbed.
+    EXPECT_TRUE(controller->m_autoHideRevealIconUpdateBatch.m_needsUpdate);
     EXPECT_TRUE(controller->m_autoHideRevealIconUpdateBatch.close());
 }
 

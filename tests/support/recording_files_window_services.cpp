@@ -37,4 +37,12 @@ QWidget* RecordingFilesWindowServices::makeShelfWindow() {
     return window;
 }
 
+void RecordingFilesWindowServices::layoutFilesShelfMediaControls(FilesWindowController&, QWidget*, bool,
+                                                                 const QRectF& rect) {
+    record("layoutFilesShelfMediaControls(" + QString::number(rect.width()) + "x" +
+           QString::number(rect.height()) + ")");
+    if (m_duringRelayoutStep)
+        m_duringRelayoutStep();
+}
+
 } // namespace kestrup::test

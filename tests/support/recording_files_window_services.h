@@ -11,8 +11,11 @@
 #include "platform/notifications/notification_center.h"
 
 #include <QHash>
+#include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -29,6 +32,18 @@ public:
     QSize m_windowSize{554, 64};
     // What the paging scroll handler answers; the event itself by default.
     std::function<QEvent*(QEvent*)> m_scrollAnswer;
+    // What the relayout pass is told by the parts around it.
+    bool m_dragZoomActive = false;
+    bool m_dropPresentationActive = false;
+    bool m_showingInternalAreaDropTargets = false;
+    bool m_canLayoutPagingList = false;
+    bool m_mouseInsideShelf = false;
+    QStringList m_selectedFilePathKeys;
+    QList<QUrl> m_storedApps;
+    QList<QList<QUrl>> m_itemsPerArea;
+    // Runs inside `layoutFilesShelfMediaControls`, so a test can act in the
+    // middle of a relayout.
+    std::function<void()> m_duringRelayoutStep;
     NotificationCenter m_notifications;
     input::LocalEventMonitors m_monitors;
     QHash<quint64, std::function<void()>> m_screenObservers;
@@ -144,6 +159,91 @@ public:
     QEvent* handleFilesShelfPagingScrollWheel(FilesWindowController&, QEvent* event) override {
         record("handleFilesShelfPagingScrollWheel");
         return m_scrollAnswer ? m_scrollAnswer(event) : event;
+    }
+    bool isDragZoomActive() const override { return m_dragZoomActive; }
+    bool isDropPresentationActive(FilesWindowController&) override { return m_dropPresentationActive; }
+    bool isShowingInternalAreaDropTargets(FilesWindowController&) override {
+        return m_showingInternalAreaDropTargets;
+    }
+    void refreshInternalAreaDropTargets(FilesWindowController&) override {
+        record("refreshInternalAreaDropTargets");
+    }
+    void suppressIconPreviewsAfterClick(FilesWindowController&) override {
+        record("suppressIconPreviewsAfterClick");
+    }
+    QStringList selectedFilePathKeys(FilesWindowController&) override { return m_selectedFilePathKeys; }
+    void restoreIconSelection(FilesWindowController&, QWidget*, const QStringList& keys) override {
+        record("restoreIconSelection(" + keys.join(',') + ")");
+    }
+    QList<QUrl> storedApps(FilesWindowController&) override { return m_storedApps; }
+    void refreshFilesShelfAddedDates(FilesWindowController&) override {
+        record("refreshFilesShelfAddedDates");
+    }
+    void refreshDragZoomPresentation(FilesWindowController&, const QString& source) override {
+        record("refreshDragZoomPresentation(" + source + ")");
+    }
+    void beginSeparatorLayout(FilesWindowController&, bool hide) override {
+        record(hide ? "beginSeparatorLayout(true)" : "beginSeparatorLayout(false)");
+    }
+    void reassertParticipatingSeparators(FilesWindowController&, QWidget*) override {
+        record("reassertParticipatingSeparators");
+    }
+    QList<QUrl> filterFilesBySearchQuery(FilesWindowController&, const QList<QUrl>& urls) override {
+        record("filterFilesBySearchQuery");
+        return urls;
+    }
+    void updateAreaMembership(FilesWindowController&) override { record("updateAreaMembership"); }
+    QList<QList<QUrl>> itemsPerArea(FilesWindowController&) override { return m_itemsPerArea; }
+    void resetFilesShelfPagingDecorationsForEdgeChange(FilesWindowController&) override {
+        record("resetFilesShelfPagingDecorationsForEdgeChange");
+    }
+    void resetFilesShelfExpandedPaging(FilesWindowController&) override {
+        record("resetFilesShelfExpandedPaging");
+    }
+    void resetFilesShelfVisiblePaging(FilesWindowController&) override {
+        record("resetFilesShelfVisiblePaging");
+    }
+    void preparePagingIconSlideHint(FilesWindowController&, bool, const QString&) override {
+        record("preparePagingIconSlideHint");
+    }
+    bool canLayoutPagingList(FilesWindowController&, const QList<QUrl>&, const QList<QUrl>&, bool,
+                             const QRectF&) override {
+        return m_canLayoutPagingList;
+    }
+    void layoutPagingList(FilesWindowController&, QWidget*, const QList<QUrl>&, const QList<QUrl>&, bool,
+                          const QString&, const QRectF&) override {
+        record("layoutPagingList");
+    }
+    void layoutPagingAffordance(FilesWindowController&, QWidget*, bool, bool shows, const QString&,
+                                const QRectF&) override {
+        record(shows ? "layoutPagingAffordance(shown)" : "layoutPagingAffordance(hidden)");
+    }
+    void layoutExpandedPagingButtons(FilesWindowController&, QWidget*, bool, const QRectF&) override {
+        record("layoutExpandedPagingButtons");
+    }
+    void layoutPagingVisibleIndicator(FilesWindowController&, bool, const QRectF&) override {
+        record("layoutPagingVisibleIndicator");
+    }
+    void layoutFilesShelfMediaControls(FilesWindowController&, QWidget*, bool, const QRectF& rect) override;
+    void layoutFilesShelfSystemInfo(FilesWindowController&, QWidget*, bool, const QRectF&) override {
+        record("layoutFilesShelfSystemInfo");
+    }
+    void layoutShelfChromeButtons(FilesWindowController&, bool vertical, const QString& edge) override {
+        record("layoutShelfChromeButtons(" + QString(vertical ? "vertical," : "horizontal,") + edge + ")");
+    }
+    bool isMouseInsideShelf(FilesWindowController&) override { return m_mouseInsideShelf; }
+    void showShelfChromeButtons(FilesWindowController&) override { record("showShelfChromeButtons"); }
+    void updateAppDrawerButton(FilesWindowController&, double pointSize) override {
+        record("updateAppDrawerButton(" + QString::number(pointSize) + ")");
+    }
+    void placeContentModeCycleButton(FilesWindowController&, QWidget*, bool, const QRectF&) override {
+        record("placeContentModeCycleButton");
+    }
+    void updateSearchButtonImage(FilesWindowController&, double symbolSize) override {
+        record("updateSearchButtonImage(" + QString::number(symbolSize) + ")");
+    }
+    void updateAreaInfoPills(FilesWindowController&, QWidget*, bool, const QString&) override {
+        record("updateAreaInfoPills");
     }
     void cancelOutstandingOptimisationRequests() override { record("cancelOutstandingOptimisationRequests"); }
     void startPowerPointMonitor(FilesWindowController&) override { record("startPowerPointMonitor"); }
