@@ -52,6 +52,7 @@ class DockSeparatorView;
 class IconImageView;
 class KestrupShelfAdaptiveGlassView;
 class PowerPointMonitor;
+class ThumbnailCache;
 
 namespace dispatch {
 class SerialQueue;
@@ -496,6 +497,53 @@ public:
     FilesShelfMetricsInput filesShelfMetricsInput(const QRectF& rect, bool vertical, bool aroundDock,
                                                   bool labelsWanted, const QList<QUrl>& notes,
                                                   const QList<QUrl>& otherItems);
+    // --------------------------------------- ornaments and layout memory
+    // The separators kept between passes and which of them the last layout
+    // placed (files_window_controller_ornaments.cpp).
+
+    // The identifiers by which the placeholder label of an empty area and the
+    // hidden-items indicator are found among the container's subviews.
+    static constexpr const char* filesAreaPlaceholderLabelIdentifier = "kestrup.filesAreaPlaceholderLabel";
+    static constexpr const char* filesHiddenItemsIndicatorIdentifier = "kestrup.filesHiddenItemsIndicator";
+    // The separators placed by a layout cycle.
+    struct SeparatorParticipants {
+        bool m_notesFilesSeparator = false;
+        QSet<int> m_areaSeparators;
+        friend bool operator==(const SeparatorParticipants&, const SeparatorParticipants&) = default;
+    };
+    // Opens a separator cycle; with `hideAll` opens none, forgets the last
+    // participants and hides every separator.
+    void beginSeparatorLayout(bool hideAll);
+    // Closes the open cycle, if any, and answers the last completed cycle's
+    // participants.
+    SeparatorParticipants separatorLayoutParticipants();
+    void hideNonParticipatingSeparators(const SeparatorParticipants& participants);
+    // The notes/files separator or an area's separator, made on first use,
+    // moved into `container`, recorded as taking part; the caller frames it.
+    DockSeparatorView* placeNotesFilesSeparator(QWidget* container, bool isHorizontal);
+    DockSeparatorView* placeFilesAreaSeparator(QWidget* container, int areaIndex, bool isHorizontal);
+    // One "FILES_SHELF_ORNAMENT_DEBUG" trace line.
+    void logShelfOrnamentEvent(const QString& event, const QString& detail);
+
+    // ----------------------------------------------------- item icon views
+    // The factory of the shelf's icon views (files_window_controller_icon_views.cpp).
+
+    // A ready icon view of `url`, size `iconSize` at (x, y) in its future
+    // container's bottom-left space, not yet in any view. Its image comes at
+    // once (stack, favicon, cached thumbnail or placeholder); a thumbnail
+    // still being made replaces it later.
+    IconImageView* makeFilesShelfIconView(const QUrl& url, bool decorateAsRecentNote, bool compactHoverScale,
+                                          std::optional<int> areaIndex, double iconSize, double x, double y);
+    // Sets `image` on the icon only while it exists and still shows `url`.
+    static void applyThumbnailIfCurrent(const QPointer<IconImageView>& icon, const QUrl& url,
+                                        const QImage& image);
+    // During an in-shelf reorder, slides an icon whose horizontal position
+    // moved by half a point or more from its previous frame to `newFrame`.
+    void slideIconFromPreviousFrame(IconImageView* icon, const QUrl& url,
+                                    const QHash<QUrl, QRectF>& previousFrames, bool animate,
+                                    const QRectF& newFrame);
+    // The thumbnail cache the icon views ask; none: the program's shared one.
+    ThumbnailCache* m_filesShelfThumbnailCache = nullptr;
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.

@@ -6,6 +6,7 @@
 // the controller runs, and tests record its calls, before those parts exist;
 // their owners override them as they land.
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QRectF>
@@ -23,6 +24,7 @@ class QWidget;
 namespace kestrup {
 
 class FilesWindowController;
+class IconImageView;
 class NotificationCenter;
 
 namespace input {
@@ -255,6 +257,73 @@ public:
     virtual void startPowerPointMonitor(FilesWindowController&) {}
     // Warms the sharing services up by making a picker and dropping it.
     virtual void makeDummySharingServicePicker() {}
+
+    // --- what the icon grid asks of the areas, stacks, paging and badges ---
+    // Whether the drag zoom enlarges the shelf now.
+    virtual bool isDragZoomActive() const { return false; }
+    // Stack files: the test, the shown name and the members in stored order.
+    virtual bool isStackFile(const QUrl& url) const {
+        return QFileInfo(url.path()).suffix().compare(QLatin1String("kestrupstack"), Qt::CaseInsensitive) ==
+               0;
+    }
+    virtual QString stackDisplayName(const QUrl& url) const {
+        return QFileInfo(url.path()).completeBaseName();
+    }
+    virtual QList<QUrl> stackMemberURLs(const QUrl& stackURL) const {
+        Q_UNUSED(stackURL);
+        return {};
+    }
+    // The items of each of `areaCount` areas, by area index; all in the first
+    // until areas keep their members.
+    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController&, const QList<QUrl>& items, int areaCount) {
+        QList<QList<QUrl>> areas(qMax(areaCount, 1));
+        areas[0] = items;
+        return areas;
+    }
+    virtual void drawAreaFilterMarkers(FilesWindowController&, QWidget* container, const QList<int>& filter,
+                                       bool vertical, const QRectF& slot) {
+        Q_UNUSED(container);
+        Q_UNUSED(filter);
+        Q_UNUSED(vertical);
+        Q_UNUSED(slot);
+    }
+    // The width an area's information pill needs for `title`.
+    virtual double shelfAreaInfoPillWidth(const QString& title) const {
+        Q_UNUSED(title);
+        return 0;
+    }
+    // The "+n" badge of the last icon of a section with hidden items.
+    virtual void applyOverflowCountIndicator(FilesWindowController&, IconImageView* icon, int hiddenCount,
+                                             bool newItemsOnLeft) {
+        Q_UNUSED(icon);
+        Q_UNUSED(hiddenCount);
+        Q_UNUSED(newItemsOnLeft);
+    }
+    // The badge counting hidden items, drawn over `frame` (bottom-left space).
+    virtual void showHiddenItemsIndicator(FilesWindowController&, QWidget* container, const QRectF& frame,
+                                          int count) {
+        Q_UNUSED(container);
+        Q_UNUSED(frame);
+        Q_UNUSED(count);
+    }
+    // The slide and fade of an icon after a page turn.
+    virtual void animatePagingIconSlide(FilesWindowController&, IconImageView* icon, const QString& keyPath,
+                                        double startOffset) {
+        Q_UNUSED(icon);
+        Q_UNUSED(keyPath);
+        Q_UNUSED(startOffset);
+    }
+    // The recently-added decoration of a note's icon, without the pop-in.
+    virtual void highlightRecentShelfIcon(FilesWindowController&, IconImageView* icon,
+                                          double decorationSize) {
+        Q_UNUSED(icon);
+        Q_UNUSED(decorationSize);
+    }
+    // Asks the cloud-placeholder test about `url` and puts its answer on the icon.
+    virtual void applyCloudPlaceholderState(FilesWindowController&, IconImageView* icon, const QUrl& url) {
+        Q_UNUSED(icon);
+        Q_UNUSED(url);
+    }
 };
 
 } // namespace kestrup

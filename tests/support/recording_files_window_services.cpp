@@ -1,6 +1,9 @@
 #include "tests/support/recording_files_window_services.h"
 
+#include "app/items/icon_image_view.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
+
+#include <QFileInfo>
 
 #include <QWidget>
 
@@ -43,6 +46,17 @@ void RecordingFilesWindowServices::layoutFilesShelfMediaControls(FilesWindowCont
            QString::number(rect.height()) + ")");
     if (m_duringRelayoutStep)
         m_duringRelayoutStep();
+}
+
+void RecordingFilesWindowServices::applyOverflowCountIndicator(FilesWindowController&, IconImageView* icon,
+                                                               int hiddenCount, bool newItemsOnLeft) {
+    record("applyOverflowCountIndicator(" + QFileInfo(icon->m_associatedFileURL.path()).fileName() + "," +
+           QString::number(hiddenCount) + "," + (newItemsOnLeft ? "true" : "false") + ")");
+}
+
+void RecordingFilesWindowServices::showHiddenItemsIndicator(FilesWindowController&, QWidget*, const QRectF&,
+                                                            int count) {
+    record("showHiddenItemsIndicator(" + QString::number(count) + ")");
 }
 
 } // namespace kestrup::test

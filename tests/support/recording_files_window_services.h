@@ -249,6 +249,27 @@ public:
     void startPowerPointMonitor(FilesWindowController&) override { record("startPowerPointMonitor"); }
     void makeDummySharingServicePicker() override { record("makeDummySharingServicePicker"); }
 
+    // --- the icon grid's seams ---
+    bool m_dragZoomActive = false;
+    // Stack members by stack URL; the areas' items (none: all in the first).
+    QHash<QUrl, QList<QUrl>> m_stackMembers;
+    std::function<QList<QList<QUrl>>(const QList<QUrl>&, int)> m_itemsPerArea;
+    bool isDragZoomActive() const override { return m_dragZoomActive; }
+    QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
+        return m_stackMembers.value(stackURL);
+    }
+    QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller, const QList<QUrl>& items,
+                                    int areaCount) override {
+        return m_itemsPerArea ? m_itemsPerArea(items, areaCount)
+                              : FilesWindowServices::itemsPerArea(controller, items, areaCount);
+    }
+    // Recorded as "applyOverflowCountIndicator(<file name>,<count>,<new items on the left>)".
+    void applyOverflowCountIndicator(FilesWindowController&, IconImageView* icon, int hiddenCount,
+                                     bool newItemsOnLeft) override;
+    // Recorded as "showHiddenItemsIndicator(<count>)".
+    void showHiddenItemsIndicator(FilesWindowController&, QWidget* container, const QRectF& frame,
+                                  int count) override;
+
 private:
     void record(const QString& call) { m_calls.append(call); }
     quint64 m_lastScreenToken = 0;
