@@ -34,35 +34,6 @@ FilesWindowController::themePreferenceFromStoredText(const QString& text) {
     return std::nullopt;
 }
 
-void FilesWindowController::DropZoneSharingDelegate::pickerDidClose(bool chosen) {
-    // A chosen service reports its own outcome later.
-    if (chosen || m_didFinish)
-        return;
-    m_didFinish = true;
-    if (m_onFinished)
-        m_onFinished();
-}
-
-void FilesWindowController::DropZoneSharingDelegate::serviceDidShare() {
-    if (m_didFinish)
-        return;
-    m_didFinish = true;
-    if (m_onShared)
-        m_onShared();
-    if (m_onFinished)
-        m_onFinished();
-}
-
-void FilesWindowController::DropZoneSharingDelegate::serviceDidFail(const std::optional<QString>& error) {
-    if (m_didFinish)
-        return;
-    m_didFinish = true;
-    if (m_onFailed)
-        m_onFailed(error);
-    if (m_onFinished)
-        m_onFinished();
-}
-
 double FilesWindowController::buttonScaleFactor(double percent) {
     // Below 50 percent (or not a number) the buttons keep half size.
     if (!(percent >= 50))
@@ -78,6 +49,17 @@ QString FilesWindowController::normalizedContentMode(const QString& stored) {
 
 FilesWindowController::FilesWindowController(std::shared_ptr<FilesWindowServices> services, QObject* parent)
     : QObject(parent), m_services(services ? std::move(services) : std::make_shared<FilesWindowServices>()) {
+    giveStartingValues();
+}
+
+FilesWindowController::FilesWindowController(QWidget* window, std::shared_ptr<FilesWindowServices> services,
+                                             QObject* parent)
+    : FilesWindowController(std::move(services), parent) {
+    // The only difference from the other way of making the controller.
+    m_window = window;
+}
+
+void FilesWindowController::giveStartingValues() {
     m_cloudDownloadFailureQueue =
         std::make_unique<dispatch::SerialQueue>(QString::fromLatin1(cloudDownloadFailureQueueLabel));
     SettingValues& values = settingValues();
@@ -103,7 +85,14 @@ void FilesWindowController::setRelayoutRecorder(std::function<void(const Relayou
 }
 
 void FilesWindowController::log(const QString& message, LogMessageType type) const {
-    logMessage(message, type);
+    // The central rules of levels, budgets and the debug log file, under the
+    // shelf's own category.
+    const LogMessageType level = effectiveLogMessageType(message, type);
+    const bool debugMode = debugModeEnabled.load(std::memory_order_relaxed);
+    if (level == LogMessageType::error || (debugMode && consoleLogLimiter().allow(level)))
+        m_logger.write(message, syslog::Type::error);
+    if (debugMode)
+        appendToDebugLogFile(message, logMessageTypeName(level));
 }
 
 void FilesWindowController::showTemporaryMessage(const QString& text, std::optional<double> duration,

@@ -13,6 +13,8 @@
 // button scale) and the list of screens.
 
 #include "app/files-shelf/files_shelf_icon_metrics.h"
+#include "app/files-shelf/files_shelf_drop_target.h"
+#include "app/files-shelf/files_shelf_types.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"
@@ -20,6 +22,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/screens/display_configuration.h"
 #include "platform/screens/screens.h"
+#include "platform/syslog/system_log.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -70,269 +73,43 @@ public:
     // The identity of an object (a menu, a view): equal only for the same one.
     using ObjectId = const QObject*;
 
-    // A section of the shelf that pages on its own: one file area or the
-    // notes.
-    struct FilesShelfPagingSection {
-        enum class Kind { area, notes };
-        Kind m_kind = Kind::area;
-        int m_areaIndex = 0; // only for `area`
-
-        static FilesShelfPagingSection area(int index) { return {Kind::area, index}; }
-        static FilesShelfPagingSection notes() { return {Kind::notes, 0}; }
-        friend bool operator==(const FilesShelfPagingSection& a, const FilesShelfPagingSection& b) {
-            return a.m_kind == b.m_kind && (a.m_kind == Kind::notes || a.m_areaIndex == b.m_areaIndex);
-        }
-    };
-
-    enum class ThemePreference { transparent, dockInspired, opaque };
+    // The nested value types live in files_shelf_types.h.
+    using FilesShelfPagingSection = files_shelf::FilesShelfPagingSection;
+    using ThemePreference = files_shelf::ThemePreference;
+    using FilesFoldersDeferredMenuKind = files_shelf::FilesFoldersDeferredMenuKind;
+    using FilesShelfClipboardContentType = files_shelf::FilesShelfClipboardContentType;
+    using ShelfMouseResizeEdge = files_shelf::ShelfMouseResizeEdge;
+    using DropZoneShelfLayout = files_shelf::DropZoneShelfLayout;
+    using StackUngroupUndoOperation = files_shelf::StackUngroupUndoOperation;
+    using ExternalFilesShelfAcceptedHoverState = files_shelf::ExternalFilesShelfAcceptedHoverState;
+    using TemporaryDropShelfDragHoverState = files_shelf::TemporaryDropShelfDragHoverState;
+    using ShelfAutomaticSnapBorderState = files_shelf::ShelfAutomaticSnapBorderState;
+    using ShelfMouseResizeAxes = files_shelf::ShelfMouseResizeAxes;
+    using ShelfMouseResizeState = files_shelf::ShelfMouseResizeState;
+    using StackMemberActionPayload = files_shelf::StackMemberActionPayload;
+    using FilesFoldersDestinationMenuContext = files_shelf::FilesFoldersDestinationMenuContext;
+    using FilesFoldersMenuEntry = files_shelf::FilesFoldersMenuEntry;
+    using FilesFoldersDirectoryCacheEntry = files_shelf::FilesFoldersDirectoryCacheEntry;
+    using FilesShelfAreaMonitorRuntimeConfig = files_shelf::FilesShelfAreaMonitorRuntimeConfig;
+    using DropZoneAutoTriggerMonitorRuntimeConfig = files_shelf::DropZoneAutoTriggerMonitorRuntimeConfig;
+    using ClipboardMenuPayload = files_shelf::ClipboardMenuPayload;
+    using ClipboardImportMenuRequest = files_shelf::ClipboardImportMenuRequest;
+    using SingleFileQuickLookPreviewDataSource = files_shelf::SingleFileQuickLookPreviewDataSource;
+    using DropZoneSharingDelegate = files_shelf::DropZoneSharingDelegate;
+    using TemporarilyHiddenAreaTargetIconState = files_shelf::TemporarilyHiddenAreaTargetIconState;
+    using HiddenViewState = files_shelf::HiddenViewState;
+    using PagingSectionDirection = files_shelf::PagingSectionDirection;
+    using PagingIconSlide = files_shelf::PagingIconSlide;
     // The theme a stored "KestrupTheme" text names; none for any other text.
     static std::optional<ThemePreference> themePreferenceFromStoredText(const QString& text);
-
-    // What a deferred Files & Folders submenu lists once it opens.
-    struct FilesFoldersDeferredMenuKind {
-        enum class Kind { sharing, appDrawer, shelfRecents, macOSRecents };
-        Kind m_kind = Kind::appDrawer;
-        QUrl m_sharingURL; // only for `sharing`
-        friend bool operator==(const FilesFoldersDeferredMenuKind&,
-                               const FilesFoldersDeferredMenuKind&) = default;
-    };
-
-    enum class FilesShelfClipboardContentType { images, text, links, files };
-    enum class ShelfMouseResizeEdge { left, right, top, bottom };
-
-    struct DropZoneShelfLayout {
-        double m_horizontalPadding = 0;
-        double m_spacing = 0;
-        bool m_compact = false;
-        bool m_isVertical = false;
-        int m_rowCount = 0;
-        // Paddings and spacings within half a point count as equal.
-        bool operator==(const DropZoneShelfLayout& other) const;
-    };
-
-    struct StackUngroupUndoOperation {
-        QList<QUrl> m_members;
-        int m_preferredInsertionIndex = 0;
-        friend bool operator==(const StackUngroupUndoOperation&, const StackUngroupUndoOperation&) = default;
-    };
-
-    struct ExternalFilesShelfAcceptedHoverState {
-        int m_changeCount = 0;
-        std::optional<QString> m_signature;
-        QPointF m_contentPoint;
-        int m_targetAreaIndex = 0;
-        Qt::DropActions m_operation;
-        double m_updatedAt = 0;
-        friend bool operator==(const ExternalFilesShelfAcceptedHoverState&,
-                               const ExternalFilesShelfAcceptedHoverState&) = default;
-    };
-
-    struct TemporaryDropShelfDragHoverState {
-        int m_changeCount = 0;
-        QPointF m_contentPoint;
-        double m_updatedAt = 0;
-        friend bool operator==(const TemporaryDropShelfDragHoverState&,
-                               const TemporaryDropShelfDragHoverState&) = default;
-    };
-
-    // A view showing the snap cue of a mouse resize, with the border it had
-    // before, put back when the cue ends.
-    struct ShelfAutomaticSnapBorderState {
-        QPointer<QWidget> m_layer;
-        double m_borderWidth = 0;
-        std::optional<QColor> m_borderColor;
-    };
-
-    // Bit value 1 the width, 2 the height.
-    struct ShelfMouseResizeAxes {
-        int m_rawValue = 0;
-        static constexpr int width = 1;
-        static constexpr int height = 2;
-        bool contains(int bits) const { return (m_rawValue & bits) == bits; }
-        friend bool operator==(const ShelfMouseResizeAxes&, const ShelfMouseResizeAxes&) = default;
-    };
-
-    struct ShelfMouseResizeState {
-        ShelfMouseResizeAxes m_axes;
-        std::optional<ShelfMouseResizeEdge> m_widthEdge;
-        std::optional<ShelfMouseResizeEdge> m_heightEdge;
-        std::optional<ShelfMouseResizeEdge> m_outerOffsetEdge;
-        int m_initialOuterEdgeOffset = 0;
-        bool m_usesDirectionalDockGapWidthHandle = false;
-        int m_initialDockGap = 0;
-        QString m_initialWidthMode;
-        int m_initialManualWidth = 0;
-        double m_manualWidthOuterTrim = 0;
-        double m_manualHeightOuterTrim = 0;
-        QPointF m_initialMouseScreenPoint;
-        double m_initialWidth = 0;
-        double m_initialHeight = 0;
-        std::optional<double> m_automaticWidth;
-        std::optional<double> m_automaticHeight;
-        bool m_widthDidLeaveAutomaticZone = false;
-        bool m_heightDidLeaveAutomaticZone = false;
-        friend bool operator==(const ShelfMouseResizeState&, const ShelfMouseResizeState&) = default;
-    };
-
-    struct StackMemberActionPayload {
-        QUrl m_stackURL;
-        QUrl m_memberURL;
-        friend bool operator==(const StackMemberActionPayload&, const StackMemberActionPayload&) = default;
-    };
-
-    struct FilesFoldersDestinationMenuContext {
-        QUrl m_folderURL;
-        bool m_isMove = false;
-        friend bool operator==(const FilesFoldersDestinationMenuContext&,
-                               const FilesFoldersDestinationMenuContext&) = default;
-    };
-
-    struct FilesFoldersMenuEntry {
-        QUrl m_url;
-        QString m_displayName;
-        bool m_isNavigableFolder = false;
-        friend bool operator==(const FilesFoldersMenuEntry&, const FilesFoldersMenuEntry&) = default;
-    };
-
-    struct FilesFoldersDirectoryCacheEntry {
-        QDateTime m_modifiedDate;
-        QList<FilesFoldersMenuEntry> m_entries;
-        friend bool operator==(const FilesFoldersDirectoryCacheEntry&,
-                               const FilesFoldersDirectoryCacheEntry&) = default;
-    };
-
-    // The effective watch settings of a file area that mirrors a folder;
-    // patterns compare in order.
-    struct FilesShelfAreaMonitorRuntimeConfig {
-        int m_areaIndex = 0;
-        QUrl m_rootURL;
-        bool m_includeSubfolders = false;
-        int m_subfolderDepth = 0;
-        QStringList m_excludedFilePatterns;
-        bool m_filePatternsIncludeOnly = false;
-        QStringList m_excludedSubfolderPatterns;
-        friend bool operator==(const FilesShelfAreaMonitorRuntimeConfig&,
-                               const FilesShelfAreaMonitorRuntimeConfig&) = default;
-    };
-
-    struct DropZoneAutoTriggerMonitorRuntimeConfig {
-        FilesShelfDropZoneConfig::AutoTriggerSource m_source =
-            FilesShelfDropZoneConfig::AutoTriggerSource::none;
-        QUrl m_rootURL;
-        bool m_includeSubfolders = false;
-        int m_subfolderDepth = 0;
-        QStringList m_excludedFilePatterns;
-        bool m_filePatternsIncludeOnly = false;
-        QStringList m_excludedSubfolderPatterns;
-        friend bool operator==(const DropZoneAutoTriggerMonitorRuntimeConfig&,
-                               const DropZoneAutoTriggerMonitorRuntimeConfig&) = default;
-    };
-
-    // The represented object of a clipboard entry in the shelf's menus.
-    class ClipboardMenuPayload : public QObject {
-    public:
-        struct FileURLs {
-            QList<QUrl> m_urls;
-        };
-        struct Image {
-            QImage m_image;
-        };
-        struct Url {
-            QUrl m_url;
-        };
-        struct Text {
-            QString m_text;
-        };
-        using Kind = std::variant<FileURLs, Image, Url, Text>;
-
-        ClipboardMenuPayload(Kind kind, QString summary, std::optional<QString> sourcePasteboardNameRaw,
-                             QString sourceDisplayName, std::optional<QUrl> previewURL = std::nullopt)
-            : m_kind(std::move(kind)), m_summary(std::move(summary)),
-              m_sourcePasteboardNameRaw(std::move(sourcePasteboardNameRaw)),
-              m_sourceDisplayName(std::move(sourceDisplayName)), m_previewURL(std::move(previewURL)) {}
-
-        const Kind m_kind;
-        const QString m_summary;
-        const std::optional<QString> m_sourcePasteboardNameRaw;
-        const QString m_sourceDisplayName;
-        std::optional<QUrl> m_previewURL;
-    };
-
-    // The represented object of a menu item that saves a pasteboard's
-    // content to the shelf.
-    class ClipboardImportMenuRequest : public QObject {
-    public:
-        ClipboardImportMenuRequest(std::optional<QString> pasteboardNameRaw,
-                                   std::optional<int> targetAreaIndex)
-            : m_pasteboardNameRaw(std::move(pasteboardNameRaw)), m_targetAreaIndex(targetAreaIndex) {}
-        const std::optional<QString> m_pasteboardNameRaw;
-        const std::optional<int> m_targetAreaIndex;
-    };
-
-    // The preview window's source for one file.
-    class SingleFileQuickLookPreviewDataSource : public QObject {
-    public:
-        explicit SingleFileQuickLookPreviewDataSource(QUrl url) : m_url(std::move(url)) {}
-        int numberOfPreviewItems() const { return 1; }
-        QUrl previewItemAt(int) const { return m_url; }
-        const QUrl m_url;
-    };
-
-    // Reports exactly one outcome of a share started by a drop zone: the
-    // first report wins, later ones are ignored.
-    class DropZoneSharingDelegate : public QObject {
-    public:
-        DropZoneSharingDelegate(std::function<void()> onShared,
-                                std::function<void(const std::optional<QString>&)> onFailed,
-                                std::function<void()> onFinished)
-            : m_onShared(std::move(onShared)), m_onFailed(std::move(onFailed)),
-              m_onFinished(std::move(onFinished)) {}
-
-        // The picker closed; `chosen` tells whether a service was picked.
-        void pickerDidClose(bool chosen);
-        void serviceDidShare();
-        void serviceDidFail(const std::optional<QString>& error);
-
-        const std::function<void()> m_onShared;
-        const std::function<void(const std::optional<QString>&)> m_onFailed;
-        const std::function<void()> m_onFinished;
-        bool m_didFinish = false;
-    };
-
-    // An icon and its label hidden while the area targets are shown, with
-    // their earlier look.
-    struct TemporarilyHiddenAreaTargetIconState {
-        QPointer<QWidget> m_iconView;
-        bool m_wasHidden = false;
-        double m_alpha = 1;
-        QPointer<QWidget> m_labelView;
-        bool m_labelWasHidden = false;
-        double m_labelAlpha = 1;
-    };
-
-    struct HiddenViewState {
-        QPointer<QWidget> m_view;
-        bool m_wasHidden = false;
-    };
-
-    // A section and a scroll direction (-1 or 1).
-    struct PagingSectionDirection {
-        FilesShelfPagingSection m_section;
-        int m_direction = 0;
-        friend bool operator==(const PagingSectionDirection&, const PagingSectionDirection&) = default;
-    };
-
-    // The icon slide the next layout applies for a page turn.
-    struct PagingIconSlide {
-        FilesShelfPagingSection m_section;
-        QString m_keyPath;
-        double m_startOffset = 0;
-        friend bool operator==(const PagingIconSlide&, const PagingIconSlide&) = default;
-    };
 
     // ------------------------------------------------------------ creation
 
     explicit FilesWindowController(std::shared_ptr<FilesWindowServices> services = nullptr,
+                                   QObject* parent = nullptr);
+    // For a window that already exists; the controller owns it from now on.
+    // The state starts exactly as with the other constructor.
+    explicit FilesWindowController(QWidget* window, std::shared_ptr<FilesWindowServices> services = nullptr,
                                    QObject* parent = nullptr);
     ~FilesWindowController() override;
     FilesWindowController(const FilesWindowController&) = delete;
@@ -544,6 +321,25 @@ public:
                                     const QRectF& newFrame);
     // The thumbnail cache the icon views ask; none: the program's shared one.
     ThumbnailCache* m_filesShelfThumbnailCache = nullptr;
+    // ------------------------------------------------ drop-target rules
+    // The rules over the current settings, asked afresh at each call
+    // (files_window_controller_drop_targets.cpp); `urls` none means any
+    // dragged files.
+    FilesShelfDropTargetRules dropTargetRules() const;
+    QList<FilesShelfDropZoneEntry>
+    filesShelfDropZoneEntries(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
+    bool hasShelfDropZone() const;
+    bool hasMultipleFilesShelfAreas() const;
+    bool hasMultipleFilesShelfDropTargets() const;
+    bool isFilesShelfAreaDropTarget(qint64 areaIndex) const;
+    QList<int> filesShelfAreaDropTargetIndices(const QSet<int>& excluded = {}) const;
+    std::optional<int> validatedFilesShelfAreaIndex(std::optional<FilesShelfDropTargetIndex> index) const;
+    QStringList filesShelfBuiltInDropTargets() const;
+    int dropTargetTileCount(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
+    std::optional<DropTargetGridLayout>
+    dropTargetGridLayout(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
+    double dropTargetStripWidth(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
+    double compactDropTargetStripWidth(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.
@@ -685,8 +481,8 @@ public:
     QPointer<QWidget> m_fullShelfDropView;
     QPointer<QWidget> m_dropZonesContainerView;
     QList<QPointer<QWidget>> m_dropZoneViews;
-    static constexpr qint64 shelfAreaDropZoneIndexBase = 10000;
-    static constexpr qint64 defaultShelfDropZoneSignatureIndex = std::numeric_limits<qint64>::max();
+    static constexpr qint64 shelfAreaDropZoneIndexBase = FilesShelfDropTarget::areaIndexBase;
+    static constexpr qint64 defaultShelfDropZoneSignatureIndex = FilesShelfDropTarget::defaultTile;
     QList<qint64> m_lastVisibleDropZoneIndices;
     bool m_isShowingDropZoneFallbackOnly = false;
     std::optional<DropZoneShelfLayout> m_lastDropZoneShelfLayout;
@@ -712,7 +508,7 @@ public:
     QPointer<QWidget> m_dropZonesDragOutHoveredView;
 
     // Drop-zone hover and the destination folder browser.
-    static constexpr qint64 internalFolderDropBrowserZoneIndex = -9000;
+    static constexpr qint64 internalFolderDropBrowserZoneIndex = FilesShelfDropTarget::internalFolder;
     static constexpr double dropZoneFolderBrowserRevealDelay = 0.78;
     static constexpr double dropZoneFolderBrowserNavigateDelay = 0.58;
     static constexpr double dropZoneFolderBrowserBackNavigateExtraDelay = 0.18;
@@ -1019,6 +815,8 @@ public:
 
     // Logging: the category of the shelf's lines.
     static constexpr const char* loggerCategory = "files";
+    // The handle through which the shelf's lines reach the system log.
+    const syslog::Logger m_logger{syslog::programSubsystem, QString::fromLatin1(loggerCategory)};
 
     // The utility button scale factor for a scale setting in percent.
     static double buttonScaleFactor(double percent);
@@ -1031,6 +829,7 @@ private:
     void runRelayoutPass(RelayoutPass& pass);
     bool rebuildHeaderButtonConstraintsIfStale(RelayoutPass& pass, bool compareContentSize);
     void layoutIconGridAndFinish(RelayoutPass& pass);
+    void giveStartingValues();
     void installLocalMouseMonitors();
     void registerNotification(const QString& name, ServiceAction action);
 

@@ -59,6 +59,8 @@ public:
     // The shelf edge in effect ("Left", "Right" or "Bottom") from the edge
     // settings and the Dock edge last known.
     virtual QString effectiveShelfEdge() const;
+    // Whether the AI workflow can run, which completes AI-workflow drop zones.
+    virtual bool isAIWorkflowConfigured() const { return false; }
 
     // --- steps of the window set-up that other parts of the shelf own ---
     virtual void installLocalKeyMonitor(FilesWindowController&) {}

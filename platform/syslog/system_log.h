@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace kestrup::syslog {
 
@@ -27,5 +28,23 @@ QString formatLine(const QString& subsystem, const QString& category, const QStr
 // line goes to it (already formatted) and not to stderr. Pass nullptr to stop.
 using Sink = std::function<void(const QString& line)>;
 void setCaptureSink(Sink sink);
+
+// A handle through which one part of the program writes its lines: it names
+// their subsystem and category once.
+class Logger {
+public:
+    Logger(QString subsystem, QString category)
+        : m_subsystem(std::move(subsystem)), m_category(std::move(category)) {}
+
+    void write(const QString& message, Type type = Type::defaultType) const {
+        syslog::write(m_subsystem, m_category, message, type);
+    }
+    const QString& subsystem() const { return m_subsystem; }
+    const QString& category() const { return m_category; }
+
+private:
+    QString m_subsystem;
+    QString m_category;
+};
 
 } // namespace kestrup::syslog
