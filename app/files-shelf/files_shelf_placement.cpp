@@ -210,9 +210,9 @@ FilesShelfAutomaticFrame automaticFilesShelfFrame(const FilesShelfFrameInputs& i
     return frame;
 }
 
-QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const QSizeF& screenSize, bool keepPosition,
-                                         const QRectF& frame, double maximumWidth, double maximumHeight,
-                                         const FilesShelfFrameSettings& settings) {
+QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const std::optional<QSizeF>& screenSize,
+                                         bool keepPosition, const QRectF& frame, double maximumWidth,
+                                         double maximumHeight, const FilesShelfFrameSettings& settings) {
     const bool vertical = isVerticalEdge(edge);
     QRectF result = frame;
     if (shelfPositionModeName(settings.m_filesWidthMode) == QLatin1String("manual")) {
@@ -239,7 +239,8 @@ QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const QSizeF& scre
     }
     const double offset = static_cast<double>(std::clamp(
         settings.m_edgeOffset, minimumShelfEdgeOffset(edge),
-        std::max(minimumShelfEdgeOffset(edge), maximumShelfEdgeOffset(std::nullopt, screenSize, edge))));
+        std::max(minimumShelfEdgeOffset(edge),
+                 maximumShelfEdgeOffset(vertical ? result.height() : result.width(), screenSize, edge))));
     if (edge == kLeftShelfEdge)
         result.translate(offset, 0);
     else if (edge == kRightShelfEdge)
@@ -249,7 +250,7 @@ QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const QSizeF& scre
     return result;
 }
 
-QRectF applyOuterEdgeOffset(const QString& edge, const QSizeF& screenSize, const QRectF& frame,
+QRectF applyOuterEdgeOffset(const QString& edge, const std::optional<QSizeF>& screenSize, const QRectF& frame,
                             const FilesShelfFrameSettings& settings) {
     const double offset =
         static_cast<double>(clampedShelfAlongEdgeShift(settings.m_outerEdgeOffset, screenSize, edge));

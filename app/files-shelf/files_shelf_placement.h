@@ -102,13 +102,14 @@ FilesShelfAutomaticFrame automaticFilesShelfFrame(const FilesShelfFrameInputs& i
                                                   const FilesShelfFrameSettings& settings);
 
 // The user's manual width and height, centring along the edge (unless
-// `keepPosition` or the second shelf is shown) and the edge offset.
-QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const QSizeF& screenSize, bool keepPosition,
-                                         const QRectF& frame, double maximumWidth, double maximumHeight,
-                                         const FilesShelfFrameSettings& settings);
+// `keepPosition` or the second shelf is shown) and the edge offset. Without
+// a screen the limits are those of no screen.
+QRectF applyManualShelfSizeAndEdgeOffset(const QString& edge, const std::optional<QSizeF>& screenSize,
+                                         bool keepPosition, const QRectF& frame, double maximumWidth,
+                                         double maximumHeight, const FilesShelfFrameSettings& settings);
 // The outer edge offset: a side shelf loses it at its top, a bottom shelf at
 // its left end; never more than its length less 8 points.
-QRectF applyOuterEdgeOffset(const QString& edge, const QSizeF& screenSize, const QRectF& frame,
+QRectF applyOuterEdgeOffset(const QString& edge, const std::optional<QSizeF>& screenSize, const QRectF& frame,
                             const FilesShelfFrameSettings& settings);
 // The frame kept inside the screen inset by one point, with finite members
 // (a non-finite origin takes the fallback's, a non-finite size the minimum),

@@ -15,6 +15,7 @@
 #include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "app/files-shelf/files_shelf_drop_target.h"
 #include "app/files-shelf/files_shelf_types.h"
+#include "app/files-shelf/files_shelf_menu_titles.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"
@@ -340,6 +341,32 @@ public:
     dropTargetGridLayout(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
     double dropTargetStripWidth(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
     double compactDropTargetStripWidth(const std::optional<QList<QUrl>>& urls = std::nullopt) const;
+    // ------------- names, titles, menu pieces and small rules (files_window_controller_rules.cpp)
+
+    static QString folderDisplayName(const QUrl& url);
+    static QString localizedShelfSectionTitle(const QString& title);
+    static QString filesShelfAreaMenuTitle(std::optional<int> index);
+    static bool isSingleDistinctFile(const QList<QUrl>& urls);
+    static QString createFolderFromSelectionMenuTitle(qsizetype selectedCount, bool convert);
+    static QString duplicateSelectionMenuTitle(qsizetype count);
+    static QList<FilesShelfContentModeMenuEntry> filesShelfContentModeMenuEntries();
+    static std::optional<QChar> keyEquivalentForKeyCode(qint64 keyCode);
+    static std::optional<MenuKeyEquivalent> menuKeyEquivalentForShortcut(const QString& name);
+    static bool isContinuityCameraMenuItem(const menus::MenuEntry& entry);
+    // Tells the user once, ever, that the Dock leaves little room: the flag
+    // is stored before the alert shows.
+    void showWideDockWarningOnce();
+    void prewarmSharingServicePicker();
+    static std::optional<QString> sanitizedFolderName(const QString& text);
+    static bool isInsideFilesShelfStorageFolder(const QUrl& url);
+    static QList<QUrl> filesShelfAreaURLsMatchingTagFilter(const QList<QUrl>& files, int areaIndex);
+    // Gives the empty-shelf label the chrome tint at the hint alpha; nothing
+    // before the label exists.
+    void updateNoFilesLabelColor();
+    // The automatic frame with the user's sizes and offsets for `edge`, after
+    // the edge's size settings are reloaded.
+    QRectF filesShelfFrameOnEdge(const QString& edge, const std::optional<Screen>& screen, bool keepPosition,
+                                 const QRectF& automaticFrame, double maximumWidth, double maximumHeight);
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.

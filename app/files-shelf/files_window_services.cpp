@@ -1,5 +1,7 @@
 #include "app/files-shelf/files_window_services.h"
 
+#include "app/files-shelf/files_window_controller.h"
+
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/preferences/shelf_limits.h"
@@ -49,6 +51,10 @@ QString FilesWindowServices::effectiveShelfEdge() const {
         Defaults::standard().stringForKey(settingkeys::lastKnownDockPositionPref).value_or(QString());
     return shelfEdgeNameForPosition(values.kestrupShelfEdgeModePref.get(), values.kestrupShelfEdgePref.get(),
                                     dockEdgeFromPreference(lastKnown));
+}
+
+void FilesWindowServices::updateNoFilesLabelColor(FilesWindowController& controller) {
+    controller.updateNoFilesLabelColor();
 }
 
 } // namespace kestrup

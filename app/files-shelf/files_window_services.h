@@ -75,7 +75,8 @@ public:
     virtual void applyAppearanceChange(FilesWindowController&) {}
     virtual void removeNonExistentFiles(FilesWindowController&, const QString& caller) { Q_UNUSED(caller); }
     virtual void updateThemeViewCornerRadius(FilesWindowController&) {}
-    virtual void updateNoFilesLabelColor(FilesWindowController&) {}
+    // Recolours the empty-shelf label (the controller's own operation).
+    virtual void updateNoFilesLabelColor(FilesWindowController&);
     // The header buttons' actions.
     virtual void showPanel(FilesWindowController&) {}
     virtual void toggleFilesShelfSearch(FilesWindowController&) {}
@@ -117,6 +118,10 @@ public:
     virtual void finishIntroduction(FilesWindowController&) {}
     // The launch-time tip of the eleventh launch.
     virtual void showHints(FilesWindowController&, const QString& hint) { Q_UNUSED(hint); }
+
+    // Reads the shelf size settings of `edge` into the setting values (the
+    // settings store's).
+    virtual void reloadOrientationDependentShelfSizes(const QString& edge) { Q_UNUSED(edge); }
 
     // --- reactions to the observers set-up installs ---
     virtual void screenParametersChanged(FilesWindowController&) {}
