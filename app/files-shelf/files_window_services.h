@@ -266,8 +266,6 @@ public:
     virtual void makeDummySharingServicePicker() {}
 
     // --- what the icon grid asks of the areas, stacks, paging and badges ---
-    // Whether the drag zoom enlarges the shelf now.
-    virtual bool isDragZoomActive() const { return false; }
     // Stack files: the test, the shown name and the members in stored order.
     virtual bool isStackFile(const QUrl& url) const {
         return QFileInfo(url.path()).suffix().compare(QLatin1String("kestrupstack"), Qt::CaseInsensitive) ==

@@ -250,11 +250,9 @@ public:
     void makeDummySharingServicePicker() override { record("makeDummySharingServicePicker"); }
 
     // --- the icon grid's seams ---
-    bool m_dragZoomActive = false;
     // Stack members by stack URL; the areas' items (none: all in the first).
     QHash<QUrl, QList<QUrl>> m_stackMembers;
     std::function<QList<QList<QUrl>>(const QList<QUrl>&, int)> m_itemsPerArea;
-    bool isDragZoomActive() const override { return m_dragZoomActive; }
     QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
         return m_stackMembers.value(stackURL);
     }
