@@ -106,21 +106,6 @@ void FilesWindowController::showTemporaryMessage(const QString& text, std::optio
     log(QStringLiteral("Message: ") + text, shownAsError ? LogMessageType::error : LogMessageType::debug);
 }
 
-void FilesWindowController::loadStoredFiles() {
-    m_storedFiles.clear();
-    const std::optional<QVariantList> stored =
-        Defaults::standard().arrayForKey(QString::fromLatin1(storedFilesKey));
-    if (!stored)
-        return;
-    for (const QVariant& entry : *stored) {
-        if (entry.typeId() != QMetaType::QString)
-            continue;
-        const QUrl url(entry.toString());
-        if (url.isValid() && url.isLocalFile())
-            m_storedFiles.append(url);
-    }
-}
-
 bool FilesWindowController::setShelfWindowFrame(const QRectF& frame) {
     const bool finite = std::isfinite(frame.x()) && std::isfinite(frame.y()) &&
                         std::isfinite(frame.width()) && std::isfinite(frame.height());

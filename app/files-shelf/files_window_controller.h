@@ -16,6 +16,7 @@
 #include "app/files-shelf/files_shelf_drop_target.h"
 #include "app/files-shelf/files_shelf_types.h"
 #include "app/files-shelf/files_shelf_menu_titles.h"
+#include "app/files-shelf/files_shelf_store.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"
@@ -44,6 +45,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -140,8 +142,7 @@ public:
     // A short message on the shelf; `duration` none keeps it until replaced.
     void showTemporaryMessage(const QString& text, std::optional<double> duration = 1.25,
                               bool isError = false);
-    // Reads the stored items ("KestrupFiles", file URL strings) into
-    // `storedFiles`.
+    // Replaces the item store from the four stored keys and prunes it.
     void loadStoredFiles();
 
     // The persisted "hasLaunchedBefore" flag, read and written through the
@@ -367,6 +368,62 @@ public:
     // the edge's size settings are reloaded.
     QRectF filesShelfFrameOnEdge(const QString& edge, const std::optional<Screen>& screen, bool keepPosition,
                                  const QRectF& automaticFrame, double maximumWidth, double maximumHeight);
+    // ------------------------ item store, adding, removal and item limits
+    // (files_window_controller_store.cpp, _add.cpp, _removal.cpp; the model
+    // itself is files_shelf_store.h, working on the fields below.)
+
+    // The store over this controller's item fields, made on first use.
+    FilesShelfStore& store();
+    // Prunes, then writes "KestrupFiles", "KestrupApps", the area assignments
+    // and the added dates, in that order.
+    void saveStoredFiles();
+    QList<int> areaIndicesForFile(const QUrl& url);
+    // The area in which `iconView` stands for the item; none for notes and
+    // while fewer than two areas are in use.
+    std::optional<int> primaryAreaIndexForFile(const IconImageView* iconView, const QUrl& url);
+    void assignFileToArea(int area, const QUrl& url);
+    void addFileToArea(int area, const QUrl& url);
+    QList<int> removeFileFromArea(int area, const QUrl& url);
+    void pruneFileAreaAssignments();
+    void pruneFilesShelfLocalTagColors();
+    void loadFilesShelfAddedDates();
+    void pruneFilesShelfAddedDates();
+    void syncFilesShelfAddedDates();
+    void reconcileExistingIconURLs();
+    // Forgets one item everywhere in the store; neither saves nor relayouts.
+    void removeStoredFileWithFileURL(const QUrl& url);
+    // Takes the items whose files are gone off the shelf and the App Drawer.
+    void removeNonExistentFiles(const QString& caller);
+
+    // The one entry through which items reach the shelf: the URL under which
+    // the item is on the shelf now, or none when it could not be placed.
+    std::optional<QUrl> addFileToShelf(const QUrl& fileURL, const QString& source,
+                                       std::optional<int> targetAreaIndex = std::nullopt);
+    // The stored entry for the URL: by resolved path, else by equal URL.
+    std::optional<QUrl> storedFileURL(const QUrl& fileURL) const;
+    // Forgets an entry before it is added again (store, deleted files, areas).
+    void forgetStoredFile(const QUrl& fileURL);
+    void recordFileHistory(const QString& path);
+    // Starts the cloud check of the item in the background; returns at once.
+    void handleCloudPlaceholder(const QUrl& fileURL, bool reportFailure);
+    // Tells the user of a failed download, once per path.
+    void reportCloudDownloadFailure(const QUrl& fileURL);
+
+    // True exactly when the item left the shelf completely.
+    bool removeFile(const QUrl& fileURL, std::optional<int> areaIndex, const QString& caller, bool dontWarn);
+    void removeFileWithFileURL(const QUrl& fileURL, const QString& caller, bool dontWarn);
+    bool shouldDeleteStoredCopyOnRemoval(const QUrl& fileURL, std::optional<int> areaIndex);
+    // Moves dropped shelf items to the Trash; the number moved.
+    int moveDroppedFilesToBin(const QList<QUrl>& urls);
+    void clearFileHistory();
+
+    void enforceFilesShelfLimits(const std::optional<QList<int>>& areaIndices);
+    void enforceFilesShelfLimitsInArea(std::optional<int> areaIndex);
+    void trimFilesShelfToLimit(std::optional<int> areaIndex);
+
+    std::unique_ptr<FilesShelfStore> m_store;
+    // The image optimiser answered that it is available (asked at most 0.3 s).
+    static inline std::atomic<bool> isImageOptimiserAvailable{false};
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.

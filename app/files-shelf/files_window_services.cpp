@@ -1,6 +1,7 @@
 #include "app/files-shelf/files_window_services.h"
 
 #include "app/files-shelf/files_window_controller.h"
+#include "app/preferences/shelf_support.h"
 
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
@@ -10,6 +11,7 @@
 #include "platform/notifications/notification_center.h"
 #include "platform/screens/screens.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
 
@@ -55,6 +57,18 @@ QString FilesWindowServices::effectiveShelfEdge() const {
 
 void FilesWindowServices::updateNoFilesLabelColor(FilesWindowController& controller) {
     controller.updateNoFilesLabelColor();
+}
+
+void FilesWindowServices::removeNonExistentFiles(FilesWindowController& controller, const QString& caller) {
+    controller.removeNonExistentFiles(caller);
+}
+
+Qt::KeyboardModifiers FilesWindowServices::currentKeyboardModifiers() const {
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+bool FilesWindowServices::readCloudItem(const QUrl& url) {
+    return readFirstByte(url);
 }
 
 } // namespace kestrup

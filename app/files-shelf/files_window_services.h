@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
+#include <qnamespace.h>
 
 #include <functional>
 #include <optional>
@@ -73,7 +74,8 @@ public:
     virtual void applyThemeWithoutChecks(FilesWindowController&) {}
     virtual void decorateDockThemeView(FilesWindowController&, bool refresh) { Q_UNUSED(refresh); }
     virtual void applyAppearanceChange(FilesWindowController&) {}
-    virtual void removeNonExistentFiles(FilesWindowController&, const QString& caller) { Q_UNUSED(caller); }
+    // The controller's own sweep of items whose files are gone.
+    virtual void removeNonExistentFiles(FilesWindowController& controller, const QString& caller);
     virtual void updateThemeViewCornerRadius(FilesWindowController&) {}
     // Recolours the empty-shelf label (the controller's own operation).
     virtual void updateNoFilesLabelColor(FilesWindowController&);
@@ -256,6 +258,26 @@ public:
         Q_UNUSED(vertical);
         Q_UNUSED(edge);
     }
+    // --- the item store, adding and removal ---
+    // The modifier keys held now (platform input); the add operation maps
+    // them as a drop: Shift is the Command (move), Ctrl the Option (copy).
+    virtual Qt::KeyboardModifiers currentKeyboardModifiers() const;
+    virtual void saveFileHistory(FilesWindowController&) {}
+    virtual void closeActivePreviews(FilesWindowController&) {}
+    virtual void clearSelectedIcons(FilesWindowController&) {}
+    virtual void removeThumbnail(const QUrl& url) { Q_UNUSED(url); }
+    // Repairs or dissolves the shelf's stack files after a sweep; whether the
+    // shelf changed.
+    virtual bool repairStackFilesAfterSweep(FilesWindowController&) { return false; }
+    // The outside image optimiser: whether it answers (asked off the main
+    // thread, waited for at most 0.3 s), and the hand-over of a file.
+    virtual bool isImageOptimiserAvailable() { return false; }
+    virtual void optimiseFiles(FilesWindowController&, const QList<QUrl>& urls) { Q_UNUSED(urls); }
+    // Writes a PNG beside the WebP image and puts it on the shelf in its place.
+    virtual void convertWebPToPNG(FilesWindowController&, const QUrl& url) { Q_UNUSED(url); }
+    // Whether the item can be read now (a file under "/CloudStorage/" is
+    // fetched by reading its first byte). Called off the main thread.
+    virtual bool readCloudItem(const QUrl& url);
 
     // --- steps with nothing to do on this system ---
     // Asks the outside image optimiser to drop the requests it still has.

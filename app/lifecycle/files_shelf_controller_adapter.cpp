@@ -1,8 +1,12 @@
 #include "app/lifecycle/files_shelf_controller_adapter.h"
 
 #include "app/dock/dock_utilities.h"
+#include "app/foundation/log.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
+#include "platform/defaults/defaults.h"
+#include "platform/prompter/prompter.h"
 #include "platform/screens/screens.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
@@ -128,6 +132,61 @@ bool ProgramFilesWindowServices::isDockAutoHiding() const {
 std::shared_ptr<FilesShelfController> makeProgramFilesWindowController() {
     auto controller = std::make_unique<FilesWindowController>(std::make_shared<ProgramFilesWindowServices>());
     return std::make_shared<FilesShelfControllerAdapter>(std::move(controller));
+}
+
+void FilesShelfControllerAdapter::addTextItem(const QString& text) {
+    logMessage(QStringLiteral("Files shelf: a text clipping of %1 characters is not kept").arg(text.size()));
+}
+
+bool FilesShelfControllerAdapter::addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> area,
+                                                       const QString& caller, const QString& callerName) {
+    Q_UNUSED(callerName);
+    bool added = false;
+    for (const QUrl& file : files)
+        added = m_controller->addFileToShelf(file, caller, area).has_value() || added;
+    return added;
+}
+
+void FilesShelfControllerAdapter::clearAllFiles() {
+    Defaults& defaults = Defaults::standard();
+    const QString dontAskKey = QString(settingkeys::clearAllFilesDontAskAgain);
+    if (defaults.boolObject(dontAskKey).value_or(false)) {
+        performClearAllFiles();
+        return;
+    }
+    if (m_controller->m_storedFiles.isEmpty()) {
+        m_controller->showTemporaryMessage(QStringLiteral("No files"), 1.25);
+        return;
+    }
+    Alert alert;
+    alert.m_style = AlertStyle::warning;
+    alert.m_messageText = QStringLiteral("Are you sure you want to remove all files from the Kestrup?");
+    alert.m_informativeText = QStringLiteral(
+        "This will offload all files from the Kestrup. The actual files will remain on your disk.");
+    alert.m_buttonTitles = {QStringLiteral("Remove Files"), QStringLiteral("Cancel")};
+    alert.m_checkbox = AlertCheckbox{QStringLiteral("Don't ask me again"), false};
+    const AlertResult answer = Prompter::shared().runModal(alert);
+    if (answer.m_checked)
+        defaults.set(dontAskKey, true);
+    if (answer.isFirstButton()) {
+        forgetAllFiles();
+        logMessage(QStringLiteral("Files shelf: removed all files"));
+    } else
+        logMessage(QStringLiteral("Clear operation canceled by the user."));
+}
+
+void FilesShelfControllerAdapter::performClearAllFiles() {
+    logMessage(QStringLiteral("Clear all files from the files shelf..."));
+    m_controller->m_lastDeletedFiles = m_controller->m_storedFiles;
+    forgetAllFiles();
+}
+
+void FilesShelfControllerAdapter::forgetAllFiles() {
+    FilesWindowController& c = *m_controller;
+    for (const QUrl& file : QList<QUrl>(c.m_storedFiles))
+        c.removeStoredFileWithFileURL(file);
+    c.saveStoredFiles();
+    c.updateIconSizes(nullptr, QStringLiteral("clearAllFiles"), true);
 }
 
 } // namespace kestrup

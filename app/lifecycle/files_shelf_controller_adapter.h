@@ -7,7 +7,6 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/lifecycle/app_delegate_services.h"
-#include "app/lifecycle/in_memory_files_shelf.h"
 
 #include <memory>
 
@@ -37,28 +36,29 @@ public:
                                  bool sizeUnknown, bool notInteractive) override;
     std::optional<Screen> targetScreenForShelf() const override;
 
-    // Requests from outside land on a list kept in memory until the shelf
-    // stores and shows its own items.
+    // Requests from outside reach the controller's own add and item store.
     std::optional<QUrl> addFileToShelf(const QUrl& file, const QString& caller,
                                        std::optional<int> area) override {
-        return m_requests.addFileToShelf(file, caller, area);
+        return m_controller->addFileToShelf(file, caller, area);
     }
-    void addTextItem(const QString& text) override { m_requests.addTextItem(text); }
-    void clearAllFiles() override { m_requests.clearAllFiles(); }
-    QList<QUrl> storedFiles() const override { return m_requests.storedFiles(); }
-    QList<QUrl> lastDeletedFiles() const override { return m_requests.lastDeletedFiles(); }
-    void setLastDeletedFiles(const QList<QUrl>& files) override { m_requests.setLastDeletedFiles(files); }
+    void addTextItem(const QString& text) override;
+    // Asks first (unless told not to), then takes every item off the shelf;
+    // they become the files removed last.
+    void clearAllFiles() override;
+    QList<QUrl> storedFiles() const override { return m_controller->m_storedFiles; }
+    QList<QUrl> lastDeletedFiles() const override { return m_controller->m_lastDeletedFiles; }
+    void setLastDeletedFiles(const QList<QUrl>& files) override { m_controller->m_lastDeletedFiles = files; }
     bool addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> area, const QString& caller,
-                              const QString& callerName) override {
-        return m_requests.addClipboardFileURLs(files, area, caller, callerName);
-    }
+                              const QString& callerName) override;
     void showTemporaryMessage(const QString& text, double seconds) override {
         m_controller->showTemporaryMessage(text, seconds);
     }
 
 private:
+    void performClearAllFiles();
+    void forgetAllFiles();
+
     std::unique_ptr<FilesWindowController> m_controller;
-    InMemoryFilesShelf m_requests;
 };
 
 // What the running program offers the Files shelf controller.

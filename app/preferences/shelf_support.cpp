@@ -76,12 +76,12 @@ bool deferIfBatching(KestrupShelfIconUpdateBatch& batch) {
     return true;
 }
 
-void readFirstByte(const QUrl& url) {
+bool readFirstByte(const QUrl& url) {
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     char byte = 0;
-    file.read(&byte, 1);
+    return file.read(&byte, 1) >= 0;
 }
 
 std::optional<QString> elementIfPresent(const QStringList& list, qsizetype index) {

@@ -65,8 +65,9 @@ struct KestrupShelfIconUpdateBatch {
 bool deferIfBatching(KestrupShelfIconUpdateBatch& batch);
 
 // Reads and discards the file's first byte, which makes the system fetch a
-// file that is still in the cloud. Errors are ignored.
-void readFirstByte(const QUrl& url);
+// file that is still in the cloud. False when the file could not be opened
+// or read; callers that only want the fetch ignore that.
+bool readFirstByte(const QUrl& url);
 
 // The element at `index`, or none outside the list.
 std::optional<QString> elementIfPresent(const QStringList& list, qsizetype index);

@@ -124,7 +124,9 @@ TEST_F(ActionsE2E, EachActionRunsInTheInstanceAndAnswers) {
         QString line; // the instance's log line that shows the action's effect
     } steps[] = {
         {{"get-files"}, "", "Finished the action get-files"},
-        {{"add-file", "Downloads/a file.txt"}, "", "Files shelf: added " + a + " (dragOperation)"},
+        {{"add-file", "Downloads/a file.txt"},
+         "",
+         "filesShelf.add.stored source:dragOperation file:a file.txt"},
         {{"add-to-kestrup", b, "file://" + a}, "", "service.addToKestrup invoked files:2"},
         {{"get-files"}, a + "\n" + b + "\n", ""},
         {{"add-to-kestrup", "--text=a few words"}, "", "a text clipping of 11 characters is not kept"},
@@ -215,7 +217,7 @@ TEST_F(ActionsE2E, ActivateActionRunsTheActionWithoutAResult) {
         start(QStringLiteral("gapplication"), {QStringLiteral("action"), kBusName, QStringLiteral("add-file"),
                                                QLatin1Char('\'') + a + QLatin1Char('\'')}));
     EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
-    EXPECT_TRUE(test::waitUntil([&] { return output().contains("Files shelf: added " + a); }))
+    EXPECT_TRUE(test::waitUntil([&] { return output().contains("Added new file: a.txt"); }))
         << output().toStdString();
 
     const Finished unknown =
@@ -252,7 +254,7 @@ TEST_F(ActionsE2E, PayloadAnnouncedBySignalAndByUrlIsHandledOnce) {
     // The second announcement finds no file left.
     ASSERT_TRUE(test::waitUntil([&] { return output().contains("app.payload.failed path:" + payload); }))
         << output().toStdString();
-    EXPECT_EQ(count("Files shelf: added " + a), 1) << output().toStdString();
+    EXPECT_EQ(count("Added new file: a.txt"), 1) << output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(payload));
 }
 

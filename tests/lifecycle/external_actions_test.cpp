@@ -3,7 +3,6 @@
 // Files shelf and a prompter that answers.
 
 #include "app/lifecycle/external_actions.h"
-#include "app/lifecycle/in_memory_files_shelf.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "platform/defaults/defaults.h"
@@ -273,74 +272,6 @@ TEST_F(ExternalActionsTest, RouterRequestsReachTheShelvesAndTheUploadLinkIsAnnou
     m_actions->showTemporaryMessage("URL copied to clipboard", 1.25);
     EXPECT_EQ(calls(), (QStringList{"files.showTemporaryMessage:URL copied to clipboard:1.25",
                                     "screenshots.showTemporaryMessage:URL copied to clipboard:1.25"}));
-}
-
-// --- the in-memory Files shelf's clear and its confirmation --------------------------------
-
-class InMemoryFilesShelfTest : public test::KestrupTest {
-protected:
-    void SetUp() override {
-        KestrupTest::SetUp();
-        Defaults::standard().remove(QString(settingkeys::clearAllFilesDontAskAgain));
-        m_a = writeFile("a.txt");
-        m_b = writeFile("b.txt");
-        m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt);
-        m_shelf.addFileToShelf(file(m_b), "dragOperation", std::nullopt);
-        m_shelf.setLastDeletedFiles({file(m_a)});
-    }
-    bool dontAskAgain() const {
-        return Defaults::standard()
-            .boolObject(QString(settingkeys::clearAllFilesDontAskAgain))
-            .value_or(false);
-    }
-
-    test::FakePrompter m_prompter;
-    test::DebugLogCapture m_log;
-    InMemoryFilesShelf m_shelf;
-    QString m_a;
-    QString m_b;
-};
-
-TEST_F(InMemoryFilesShelfTest, ConfirmRemovesEveryFileAndKeepsTheRemovedList) {
-    m_prompter.answerAlertWithButton(0);
-    m_shelf.clearAllFiles();
-    ASSERT_EQ(m_prompter.m_alerts.size(), 1);
-    const Alert& alert = m_prompter.m_alerts.first();
-    EXPECT_EQ(alert.m_messageText, "Are you sure you want to remove all files from the Kestrup?");
-    EXPECT_EQ(alert.m_buttonTitles, (QStringList{"Remove Files", "Cancel"}));
-    ASSERT_TRUE(alert.m_checkbox);
-    EXPECT_EQ(alert.m_checkbox->m_title, "Don't ask me again");
-    EXPECT_TRUE(m_shelf.storedFiles().isEmpty());
-    EXPECT_EQ(m_shelf.lastDeletedFiles(), QList<QUrl>{file(m_a)});
-    EXPECT_FALSE(dontAskAgain());
-}
-
-TEST_F(InMemoryFilesShelfTest, CancelKeepsTheFilesButStillRemembersDontAsk) {
-    m_prompter.answerAlertWithButton(1, {}, true);
-    m_shelf.clearAllFiles();
-    EXPECT_EQ(m_shelf.storedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
-    EXPECT_EQ(m_log.linesContaining("Clear operation canceled by the user.").size(), 1);
-    EXPECT_TRUE(dontAskAgain());
-
-    // Not asked again: everything goes, and becomes the files removed last.
-    m_shelf.clearAllFiles();
-    EXPECT_EQ(m_prompter.m_alerts.size(), 1);
-    EXPECT_TRUE(m_shelf.storedFiles().isEmpty());
-    EXPECT_EQ(m_shelf.lastDeletedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
-}
-
-TEST_F(InMemoryFilesShelfTest, EmptyShelfSaysNoFilesWithoutAsking) {
-    m_prompter.answerAlertWithButton(0);
-    m_shelf.clearAllFiles();
-    m_shelf.clearAllFiles();
-    EXPECT_EQ(m_prompter.m_alerts.size(), 1);
-    EXPECT_EQ(m_log.linesContaining("No files").size(), 1);
-}
-
-TEST_F(InMemoryFilesShelfTest, MissingFileIsNotAddedAndRepeatsAreKeptOnce) {
-    EXPECT_FALSE(m_shelf.addFileToShelf(file(home() + "/missing"), "dragOperation", std::nullopt));
-    EXPECT_TRUE(m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt));
-    EXPECT_EQ(m_shelf.storedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "app/lifecycle/files_shelf_controller_adapter.h"
 
 #include "app/lifecycle/program_services.h"
+#include "app/preferences/settings_table.h"
+#include "platform/defaults/defaults.h"
+#include "tests/support/debug_log_capture.h"
+#include "tests/support/fake_prompter.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
 
@@ -13,6 +17,10 @@
 
 namespace kestrup {
 namespace {
+
+QUrl file(const QString& path) {
+    return QUrl::fromLocalFile(path);
+}
 
 class FilesShelfControllerAdapterTest : public test::KestrupTest {
 protected:
@@ -64,6 +72,77 @@ TEST_F(FilesShelfControllerAdapterTest, TheIgnoreOnceFlagIsTakenByTheNextDockSiz
     c.m_ignoreCallToAdjustWindowForDocksizeOnce = true;
     adapter.adjustWindowForDockSize(true, false, true, 80, 64, false, true);
     EXPECT_FALSE(c.m_ignoreCallToAdjustWindowForDocksizeOnce);
+}
+
+// --- clearing the shelf from outside, with its confirmation -------------------------------
+
+class FilesShelfClearTest : public test::KestrupTest {
+protected:
+    void SetUp() override {
+        KestrupTest::SetUp();
+        Defaults::standard().remove(QString(settingkeys::clearAllFilesDontAskAgain));
+        m_a = writeFile("a.txt");
+        m_b = writeFile("b.txt");
+        // Newest first: a stands before b.
+        m_shelf.addFileToShelf(file(m_b), "dragOperation", std::nullopt);
+        m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt);
+        m_shelf.setLastDeletedFiles({file(m_a)});
+    }
+    bool dontAskAgain() const {
+        return Defaults::standard()
+            .boolObject(QString(settingkeys::clearAllFilesDontAskAgain))
+            .value_or(false);
+    }
+
+    test::FakePrompter m_prompter;
+    test::DebugLogCapture m_log;
+    FilesShelfControllerAdapter m_shelf{std::make_unique<FilesWindowController>()};
+    QString m_a;
+    QString m_b;
+};
+
+TEST_F(FilesShelfClearTest, ConfirmRemovesEveryFileAndKeepsTheRemovedList) {
+    m_prompter.answerAlertWithButton(0);
+    m_shelf.clearAllFiles();
+    ASSERT_EQ(m_prompter.m_alerts.size(), 1);
+    const Alert& alert = m_prompter.m_alerts.first();
+    EXPECT_EQ(alert.m_messageText, "Are you sure you want to remove all files from the Kestrup?");
+    EXPECT_EQ(alert.m_buttonTitles, (QStringList{"Remove Files", "Cancel"}));
+    ASSERT_TRUE(alert.m_checkbox);
+    EXPECT_EQ(alert.m_checkbox->m_title, "Don't ask me again");
+    EXPECT_TRUE(m_shelf.storedFiles().isEmpty());
+    EXPECT_EQ(m_shelf.lastDeletedFiles(), QList<QUrl>{file(m_a)});
+    EXPECT_FALSE(dontAskAgain());
+}
+
+TEST_F(FilesShelfClearTest, CancelKeepsTheFilesButStillRemembersDontAsk) {
+    m_prompter.answerAlertWithButton(1, {}, true);
+    m_shelf.clearAllFiles();
+    EXPECT_EQ(m_shelf.storedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
+    EXPECT_EQ(m_log.linesContaining("Clear operation canceled by the user.").size(), 1);
+    EXPECT_TRUE(dontAskAgain());
+
+    // Not asked again: everything goes, and becomes the files removed last.
+    m_shelf.clearAllFiles();
+    EXPECT_EQ(m_prompter.m_alerts.size(), 1);
+    EXPECT_TRUE(m_shelf.storedFiles().isEmpty());
+    EXPECT_EQ(m_shelf.lastDeletedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
+}
+
+TEST_F(FilesShelfClearTest, EmptyShelfSaysNoFilesWithoutAsking) {
+    m_prompter.answerAlertWithButton(0);
+    m_shelf.clearAllFiles();
+    m_shelf.clearAllFiles();
+    EXPECT_EQ(m_prompter.m_alerts.size(), 1);
+    EXPECT_EQ(m_log.linesContaining("No files").size(), 1);
+}
+
+TEST_F(FilesShelfClearTest, MissingFileIsNotAddedAndRepeatsMoveToTheFront) {
+    EXPECT_FALSE(m_shelf.addFileToShelf(file(home() + "/missing"), "dragOperation", std::nullopt));
+    EXPECT_TRUE(m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt));
+    EXPECT_EQ(m_shelf.storedFiles(), (QList<QUrl>{file(m_a), file(m_b)}));
+    EXPECT_EQ(Defaults::standard().stringArrayForKey("KestrupFiles"),
+              QStringList({file(m_a).toString(QUrl::FullyEncoded), file(m_b).toString(QUrl::FullyEncoded)}));
 }
 
 } // namespace

@@ -106,9 +106,9 @@ TEST(ShelfSupport, NestedBatchesRelayoutOnceWhenTheOuterOneCloses) {
 }
 
 TEST_F(ShelfSupportTest, FirstByteAndElements) {
-    readFirstByte(QUrl::fromLocalFile(writeFile("cloud.bin", "abc")));
-    readFirstByte(QUrl::fromLocalFile(home() + "/missing"));
-    readFirstByte(QUrl::fromLocalFile(home()));
+    EXPECT_TRUE(readFirstByte(QUrl::fromLocalFile(writeFile("cloud.bin", "abc"))));
+    EXPECT_FALSE(readFirstByte(QUrl::fromLocalFile(home() + "/missing")));
+    EXPECT_FALSE(readFirstByte(QUrl::fromLocalFile(home())));
 
     const QStringList list{"a", "b"};
     EXPECT_EQ(elementIfPresent(list, 1), QStringLiteral("b"));
