@@ -1,5 +1,6 @@
 #include "app/files-shelf/files_window_services.h"
 
+#include "app/files-shelf/files_window_controller.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/preferences/shelf_limits.h"
@@ -41,6 +42,14 @@ quint64 FilesWindowServices::observeScreenParameters(std::function<void()> handl
 
 void FilesWindowServices::removeScreenParametersObserver(quint64 token) {
     QObject::disconnect(screenObservers().take(token));
+}
+
+void FilesWindowServices::startMonitoringDockSize(FilesWindowController& controller) {
+    controller.startMonitoringDockSize();
+}
+
+void FilesWindowServices::checkKestrupHideMode(FilesWindowController& controller) {
+    controller.checkKestrupHideMode();
 }
 
 QString FilesWindowServices::effectiveShelfEdge() const {
