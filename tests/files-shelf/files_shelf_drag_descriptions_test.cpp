@@ -124,7 +124,7 @@ TEST_F(DragTraceDescription, ListsTheFirstSixFilesWithWhetherTheyExist) {
 TEST(DropZoneResolution, FollowsTheBrowserThePendingAndTheRecentHoverInThatOrder) {
     const QRectF browser(100, 100, 200, 300);
     const QRectF tile(500, 20, 60, 60);
-    const auto state = [&](QPointF pointer) {
+    const auto at = [&](QPointF pointer) {
         DropZoneResolutionState s;
         s.m_pointer = pointer;
         s.m_folderBrowserFrame = browser;
@@ -140,28 +140,30 @@ TEST(DropZoneResolution, FollowsTheBrowserThePendingAndTheRecentHoverInThatOrder
         std::optional<qint64> carried;
         std::optional<qint64> resolved;
     };
-    DropZoneResolutionState hidden = state({92, 200});
+    DropZoneResolutionState hidden = at({92, 200});
     hidden.m_folderBrowserFrame.reset();
-    DropZoneResolutionState stale = state({530, 50});
+    DropZoneResolutionState stale = at({530, 50});
     stale.m_lastHoveredAge = 1.5;
     DropZoneResolutionState stalePending = stale;
     stalePending.m_pendingHoverIndex = 5;
     stalePending.m_pendingHoverAnchorFrame = tile;
-    DropZoneResolutionState gone = state({490, 10});
+    DropZoneResolutionState gone = at({490, 10});
     gone.m_lastHoveredAnchorFrame.reset();
     gone.m_lastHoveredScreenFrame = tile;
-    DropZoneResolutionState nothing = state({490, 10});
+    DropZoneResolutionState nothing = at({490, 10});
     nothing.m_lastHoveredAnchorFrame.reset();
     const QList<Case> cases = {
-        {"a carried zone wins wherever the pointer is", state({0, 0}), 2, 2},
-        {"8 points beside the browser", state({92, 200}), std::nullopt, 3},
-        {"11 points beside the browser falls through", state({89, 200}), std::nullopt, std::nullopt},
+        {"a carried zone wins wherever the pointer is", at({0, 0}), 2, 2},
+        {"8 points beside the browser", at({92, 200}), std::nullopt, 3},
+        {"11 points beside the browser falls through", at({89, 200}), std::nullopt, std::nullopt},
         {"a hidden browser is passed over", hidden, std::nullopt, std::nullopt},
-        {"12 points beside the last hovered tile", state({489, 50}), std::nullopt, 5},
+        {"12 points beside the last hovered tile", at({489, 50}), std::nullopt, 5},
         {"1.5 seconds after the last hover", stale, std::nullopt, std::nullopt},
         {"unless the tile is still the pending hover", stalePending, std::nullopt, 5},
         {"a tile that left its window: its stored frame", gone, std::nullopt, 5},
         {"no frame at all", nothing, std::nullopt, std::nullopt},
+        {"a pointer that is not a number", at({std::numeric_limits<double>::quiet_NaN(), 200}), std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolveDropZoneIndex(c.carried, c.state), c.resolved) << c.label;

@@ -48,6 +48,13 @@ TEST(InternalDrop, PutsDraggedItemsBeforeTheFirstIconThePointLiesBefore) {
         {"above A's middle on a side shelf", column(), {C}, {25, 140}, true, false, QList<QUrl>{C, A, B}},
         {"below everything on a side shelf", column(), {A}, {25, 5}, true, false, QList<QUrl>{B, C, A}},
         {"nothing dragged is in the order", row(), {X}, {20, 25}, false, false, std::nullopt},
+        {"a point that is not a number lands at the end",
+         row(),
+         {A},
+         {std::numeric_limits<double>::quiet_NaN(), 25},
+         false,
+         false,
+         QList<QUrl>{B, C, A}},
         // The order runs the other way on screen: [C, B, A] is shown A, B, C.
         {"newest on the right reverses and back", row(), {B}, {20, 25}, false, true, QList<QUrl>{C, A, B}},
     };
