@@ -17,6 +17,7 @@
 #include "app/files-shelf/files_shelf_types.h"
 #include "app/files-shelf/files_shelf_menu_titles.h"
 #include "app/files-shelf/files_shelf_store.h"
+#include "app/files-shelf/files_shelf_stack_file.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"
@@ -424,6 +425,60 @@ public:
     std::unique_ptr<FilesShelfStore> m_store;
     // The image optimiser answered that it is available (asked at most 0.3 s).
     static inline std::atomic<bool> isImageOptimiserAvailable{false};
+    // ------------------------------------------------------ stack files
+    // (files_window_controller_stacks.cpp; the format is files_shelf_stack_file.h)
+
+    // The stacks folder: "<Files shelf base>/.Kestrup/Stacks".
+    QString stacksDirectoryPath() const;
+    // A URL with the stack extension (any letter case) directly in the
+    // stacks folder.
+    bool isStackFile(const QUrl& url) const;
+    // A stack file, or anything but a note, an existing folder or an
+    // application entry (".desktop", any letter case).
+    bool isStackableItem(const QUrl& url) const;
+    // Creates the stacks folder with its missing parents; logs a failure.
+    bool ensureStacksDirectory() const;
+    std::optional<FileStackPayload> readStackPayload(const QUrl& url) const;
+    // The members in stored order; strings that are not URLs are skipped.
+    QList<QUrl> stackMemberURLs(const QUrl& url) const;
+    // Stacks replaced by their members (one level), items that cannot be
+    // stacked dropped, each member key once (the first wins).
+    QList<QUrl> urlsExpandingStacks(const QList<QUrl>& urls) const;
+    // False, writing nothing, with fewer than two usable members.
+    bool writeStackFile(const QList<QUrl>& members, const std::optional<QString>& displayName,
+                        const QUrl& fileURL) const;
+    // A new stack file under a fresh upper-case UUID name; none when nothing
+    // was written.
+    std::optional<QUrl> createStackFile(const QList<QUrl>& members) const;
+    // Deletes a stack file at once (stack files are the shelf's own).
+    void removeStackFile(const QUrl& url) const;
+    // The title of a shelf item: a stack's name, else "1 file" / "%d files";
+    // any other item's file name.
+    QString stackDisplayName(const QUrl& url) const;
+    // The items split by file area for the layout.
+    QList<QList<QUrl>> filesByArea(const QList<QUrl>& urls) const;
+    // The areas of an item as the item store knows them; [0] until set.
+    std::function<QList<int>(const QUrl&)> m_areaIndicesForFileProvider;
+
+    // ---------------------------------------- drop-zone resolution
+    // (files_window_controller_drop_resolution.cpp)
+
+    // The zone a drop belongs to: `zoneIndex` when it carries one, else what
+    // the folder browser and the hover handling recorded near the pointer.
+    std::optional<qint64> resolvedDropZoneIndex(std::optional<qint64> zoneIndex) const;
+    // Where the pointer is (program space); tests replace it.
+    std::function<QPointF()> m_dropPointerLocationProvider;
+
+    // ---------------------------------------------- hide-mode re-evaluation
+    // (files_window_controller_hide_mode.cpp)
+
+    // After a programmatic refresh or a change of the stored items: shows,
+    // keeps or hides the shelves as the hide rules say now.
+    void checkKestrupHideMode();
+    // After a drop was processed; `source` names the drop path in the log.
+    void reevaluateHideModeAfterDrop(const QString& source);
+    // Starts or stops the Dock geometry monitor as the settings say.
+    void startMonitoringDockSize();
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.

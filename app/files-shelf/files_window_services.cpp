@@ -47,6 +47,14 @@ void FilesWindowServices::removeScreenParametersObserver(quint64 token) {
     QObject::disconnect(screenObservers().take(token));
 }
 
+void FilesWindowServices::startMonitoringDockSize(FilesWindowController& controller) {
+    controller.startMonitoringDockSize();
+}
+
+void FilesWindowServices::checkKestrupHideMode(FilesWindowController& controller) {
+    controller.checkKestrupHideMode();
+}
+
 QString FilesWindowServices::effectiveShelfEdge() const {
     const SettingValues& values = settingValues();
     const QString lastKnown =

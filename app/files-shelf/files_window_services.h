@@ -24,6 +24,7 @@ class QWidget;
 
 namespace kestrup {
 
+class FilesShelfHideModeDelegate;
 class FilesWindowController;
 class IconImageView;
 class NotificationCenter;
@@ -97,8 +98,12 @@ public:
     virtual void startClipboardMonitoring(FilesWindowController&) {}
     virtual void checkForNewFiles(FilesWindowController&) {}
     virtual void checkAppDrawerChange(FilesWindowController&) {}
-    virtual void startMonitoringDockSize(FilesWindowController&) {}
-    virtual void checkKestrupHideMode(FilesWindowController&) {}
+    // Both run the controller's own operation of that name.
+    virtual void startMonitoringDockSize(FilesWindowController& controller);
+    virtual void checkKestrupHideMode(FilesWindowController& controller);
+    // The reveal engine's side of the hide-mode re-evaluation; none while the
+    // program's application delegate does not run the process.
+    virtual FilesShelfHideModeDelegate* hideModeDelegate() { return nullptr; }
     virtual void startAutoDeleteTimer(FilesWindowController&) {}
     virtual void enableOrDisableNotesButton(FilesWindowController&) {}
     virtual void applyShelfAppearanceOnly(FilesWindowController&) {}

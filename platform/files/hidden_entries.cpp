@@ -76,6 +76,30 @@ bool addHiddenFileName(const QString& folder, const QString& name) {
     return file.commit();
 }
 
+bool removeHiddenFileName(const QString& folder, const QString& name) {
+    const QString path = hiddenFilePath(folder);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isSymLink() || !info.isFile() || info.size() > kMaximumHiddenFileSize)
+        return false;
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = source.readAll();
+    const QByteArray line = QFile::encodeName(name);
+    QList<QByteArray> lines = contents.split('\n');
+    const qsizetype before = lines.size();
+    lines.removeIf([&line](const QByteArray& each) { return each == line || each == line + '\r'; });
+    if (lines.size() == before)
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(lines.join('\n'));
+    return file.commit();
+}
+
 bool isHiddenEntry(const QString& name, const QSet<QString>& hiddenNames) {
     return name.startsWith(QLatin1Char('.')) || hiddenNames.contains(name);
 }

@@ -34,4 +34,11 @@ std::optional<QStringList> visibleEntryNames(const QString& folder);
 // cannot be written.
 bool addHiddenFileName(const QString& folder, const QString& name);
 
+// Shows `name` in `folder` again by taking every line naming it out of the
+// folder's ".hidden" file; the other lines are kept as they were and the file
+// is replaced atomically. True when the name is not listed afterwards (also
+// when there is no ".hidden"); false, with nothing written, where
+// addHiddenFileName would refuse the file.
+bool removeHiddenFileName(const QString& folder, const QString& name);
+
 } // namespace kestrup::files

@@ -34,6 +34,8 @@ constexpr std::array kContentTypes{
     ContentType{"public.jpg"_L1, "image/jpeg"_L1},
     ContentType{"public.heic"_L1, "image/heic"_L1},
     ContentType{"public.heif"_L1, "image/heif"_L1},
+    ContentType{"public.webp"_L1, "image/webp"_L1},
+    ContentType{"org.webmproject.webp"_L1, "image/webp"_L1},
     ContentType{pasteboardTypeTIFF, "image/tiff"_L1},
     ContentType{"Apple TIFF pasteboard type"_L1, "image/tiff"_L1},
     ContentType{"NeXT TIFF v4.0 pasteboard type"_L1, "image/tiff"_L1},

@@ -284,6 +284,26 @@ void KestrupShelfWindow::allowsOffscreenAutoHideFrameDidChange(bool previous) {
     }
 }
 
+QRectF KestrupShelfWindow::constrainFrameRect(const QRectF& frame,
+                                              const std::optional<QRectF>& screen) const {
+    const std::optional<QRectF> area = screen ? screen : m_restingScreen;
+    if (m_allowsOffscreenAutoHideFrame || !area || !isUsableShelfFrame(frame) || !isUsableShelfFrame(*area))
+        return frame;
+    // In the program's space y grows upwards: the top edge is y + height.
+    const auto axis = [](double origin, double length, double low, double high) {
+        if (length >= high - low)
+            return low;
+        return std::clamp(origin, low, high - length);
+    };
+    QRectF constrained = frame;
+    constrained.moveLeft(axis(frame.x(), frame.width(), area->left(), area->right()));
+    const double top = frame.height() >= area->height()
+                           ? area->bottom()
+                           : std::clamp(frame.bottom(), area->top() + frame.height(), area->bottom());
+    constrained.moveTop(top - frame.height());
+    return constrained;
+}
+
 void KestrupShelfWindow::setPendingAutoHideFrameLayout(std::function<void()> layout) {
     m_pendingAutoHideFrameLayout = std::move(layout);
 }

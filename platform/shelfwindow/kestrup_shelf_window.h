@@ -122,6 +122,18 @@ public:
     // leaves it for the next clearing.
     void runPendingAutoHideFrameLayout();
 
+    // The frame the window accepts for `frame` on `screen` (program space; the
+    // resting screen when none): while the switch is set, `frame` unchanged;
+    // otherwise moved onto the screen the least distance, as window managers
+    // keep managed windows, its left and top edges on the screen's when it is
+    // larger. A frame that is not usable, or no screen, gives `frame`.
+    // setFrame itself never constrains: the model keeps any usable frame.
+    QRectF constrainFrameRect(const QRectF& frame, const std::optional<QRectF>& screen = std::nullopt) const;
+    // The animation behaviour saved while the switch is set.
+    std::optional<WindowAnimationBehavior> autoHidePreviousAnimationBehavior() const {
+        return m_autoHidePreviousAnimationBehavior;
+    }
+
     WindowAnimationBehavior animationBehavior() const { return m_animationBehavior; }
     void setAnimationBehavior(WindowAnimationBehavior behavior) { m_animationBehavior = behavior; }
 

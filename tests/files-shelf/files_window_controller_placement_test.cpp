@@ -9,6 +9,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/preferences/shelf_limits.h"
 #include "platform/defaults/defaults.h"
+#include "platform/shelfwindow/kestrup_shelf_window.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_animator.h"
@@ -154,6 +155,22 @@ TEST_F(ControllerPlacement, SharingDelegateReportsOneOutcome) {
     dismissed->pickerDidClose(false);
     dismissed->serviceDidShare();
     EXPECT_EQ(calls, QStringList{"finished"});
+}
+
+TEST_F(ControllerPlacement, AShelfWindowInASlideTakesItsLayoutOneTurnAfterTheSlide) {
+    KestrupShelfWindow shelf;
+    const QRectF parked(3, -70, 554, 64);
+    ASSERT_TRUE(shelf.setFrame(parked));
+    shelf.setAllowsOffscreenAutoHideFrame(true);
+    m_controller.positionWindowNextToDock(&shelf, std::nullopt, false, QStringLiteral("test"));
+    EXPECT_EQ(shelf.frame(), parked) << "deferred while the shelf slides";
+    EXPECT_TRUE(shelf.pendingAutoHideFrameLayout());
+
+    shelf.setAllowsOffscreenAutoHideFrame(false);
+    EXPECT_EQ(shelf.frame(), parked) << "not before the next turn of the main queue";
+    test::processEvents();
+    EXPECT_EQ(shelf.frame(), QRectF(3, 5, 554, 64));
+    EXPECT_FALSE(shelf.pendingAutoHideFrameLayout());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
 #include <limits>
 
 namespace kestrup {
@@ -270,6 +271,39 @@ INSTANTIATE_TEST_SUITE_P(
                    WindowAnimationBehavior::utilityWindow,
                    false}),
     test::namedByLabel);
+
+TEST_F(ShelfWindowTest, ConstrainsFramesToTheScreenOnlyOutsideASlide) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    KestrupShelfWindow window;
+    ASSERT_TRUE(window.setFrame(besideDock));
+    struct Case {
+        const char* label;
+        QRectF frame;
+        std::optional<QRectF> screen;
+        QRectF constrained; // outside a slide
+    };
+    const QList<Case> cases = {
+        {"on screen", besideDock, std::nullopt, besideDock},
+        {"below the bottom edge", QRectF(3, -30, 554, 64), std::nullopt, QRectF(3, 0, 554, 64)},
+        {"past the left edge", QRectF(-420, 5, 554, 64), std::nullopt, QRectF(0, 5, 554, 64)},
+        {"above the top edge", QRectF(3, 1050, 554, 64), std::nullopt, QRectF(3, 1016, 554, 64)},
+        {"taller than the screen keeps its top on the screen's", QRectF(3, -500, 554, 2000), std::nullopt,
+         QRectF(3, -920, 554, 2000)},
+        {"onto the screen asked for", QRectF(1700, 5, 300, 64), rightScreen, QRectF(1920, 5, 300, 64)},
+        {"not a number stays as it is", QRectF(nan, 5, 554, 64), std::nullopt, QRectF(nan, 5, 554, 64)},
+    };
+    const auto same = [](const QRectF& a, const QRectF& b) {
+        return (a.x() == b.x() || (std::isnan(a.x()) && std::isnan(b.x()))) && a.y() == b.y() &&
+               a.size() == b.size();
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(same(window.constrainFrameRect(c.frame, c.screen), c.constrained)) << c.label;
+        window.setAllowsOffscreenAutoHideFrame(true);
+        EXPECT_TRUE(same(window.constrainFrameRect(c.frame, c.screen), c.frame)) << c.label << " in a slide";
+        window.setAllowsOffscreenAutoHideFrame(false);
+    }
+    EXPECT_FALSE(window.autoHidePreviousAnimationBehavior());
+}
 
 TEST_F(ShelfWindowTest, ADestroyedWindowRunsNoDeferredLayout) {
     bool ran = false;

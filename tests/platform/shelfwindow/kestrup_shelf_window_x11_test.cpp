@@ -203,6 +203,7 @@ TEST_F(ShelfWindowX11, KeepsAFrameBelowTheScreenWhileXHoldsOnlyItsVisiblePart) {
         return clientOf(id) && clientOf(id)->m_frame == QRect(3, 1046, 554, 34);
     })) << frameText(clientOf(id)).toStdString();
     EXPECT_EQ(shelf.frame(), halfBelow);
+    EXPECT_EQ(shelf.constrainFrameRect(halfBelow), halfBelow) << "the frame stays as set during a slide";
 
     ASSERT_TRUE(shelf.setFrame(QRectF(3, -70, 554, 64)));
     EXPECT_TRUE(test::waitUntil([&] { return !x.isViewable(id); })) << "nothing on screen: unmapped";

@@ -1,0 +1,182 @@
+// The hide-mode re-evaluation of the Files shelf against a recording reveal
+// engine: the order of the calls and the values passed.
+
+#include "app/files-shelf/files_shelf_hide_mode.h"
+#include "app/files-shelf/files_window_controller.h"
+#include "app/preferences/setting_values.h"
+#include "platform/defaults/defaults.h"
+#include "tests/support/debug_log_capture.h"
+#include "tests/support/kestrup_test.h"
+#include "tests/support/recording_files_window_services.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrup {
+namespace {
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+class RecordingHideModeDelegate : public FilesShelfHideModeDelegate {
+public:
+    QStringList m_calls;
+    bool m_keepHidden = true;
+    bool m_reverseHide = false;
+
+    bool shouldKeepShelvesHidden(bool fresh) override {
+        m_calls.append(QStringLiteral("shouldKeepShelvesHidden(") + boolText(fresh) + ")");
+        return m_keepHidden;
+    }
+    void showKestrup(const ShowKestrupRequest& r) override {
+        m_calls.append(QStringLiteral("showKestrup(%1, %2, superInstant:%3, instant:%4, hover:%5, "
+                                      "ignoreHidden:%6, both:%7)")
+                           .arg(r.m_caller)
+                           .arg(r.m_mouseSpeed)
+                           .arg(boolText(r.m_superInstant), boolText(r.m_instant), boolText(r.m_isHoverCall),
+                                boolText(r.m_ignoreIsKestrupHidden), boolText(r.m_revealBothShelves)));
+    }
+    void disableHideModeMotionMonitoring() override { m_calls.append("disableHideModeMotionMonitoring"); }
+    void applyFilesVisibleOverride(const QString& source) override {
+        m_calls.append("applyFilesVisibleOverride(" + source + ")");
+    }
+    bool isReverseHideVisibleModeActive() override { return m_reverseHide; }
+    void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override {
+        m_calls.append(QStringLiteral("restartMouseMonitoring(%1, %2)")
+                           .arg(screen ? "screen" : "nil", boolText(immediate)));
+    }
+    void hideKestrupWindows(bool force, std::optional<double> speed) override {
+        m_calls.append(QStringLiteral("hideKestrupWindows(%1, %2)")
+                           .arg(boolText(force), speed ? QString::number(*speed) : QStringLiteral("nil")));
+    }
+    void monitorMouseMovement(const std::optional<Screen>& screen, bool now) override {
+        m_calls.append(
+            QStringLiteral("monitorMouseMovement(%1, %2)").arg(screen ? "screen" : "nil", boolText(now)));
+    }
+};
+
+class ServicesWithDelegate : public test::RecordingFilesWindowServices {
+public:
+    FilesShelfHideModeDelegate* hideModeDelegate() override { return m_delegate; }
+    FilesShelfHideModeDelegate* m_delegate = nullptr;
+};
+
+class HideModeReevaluation : public test::KestrupTest {
+protected:
+    void SetUp() override {
+        KestrupTest::SetUp();
+        m_services->m_delegate = &m_delegate;
+    }
+    void TearDown() override {
+        resetSettingValuesForTesting();
+        KestrupTest::TearDown();
+    }
+    // Three files saved, the shelf shown and set to stay for its items.
+    void saveThreeFiles(bool keepUnhidden) {
+        Defaults::standard().set(QStringLiteral("KestrupFiles"),
+                                 QVariantList{"file:///a", "file:///b", "file:///c"});
+        m_controller.loadStoredFiles();
+        settingValues().keepUnhiddenWhenFilesShelfHasItemsPref.set(keepUnhidden);
+    }
+
+    RecordingHideModeDelegate m_delegate;
+    std::shared_ptr<ServicesWithDelegate> m_services = std::make_shared<ServicesWithDelegate>();
+    FilesWindowController m_controller{m_services};
+};
+
+TEST_F(HideModeReevaluation, RevealsWithFlagsThatFollowRevealAllShelves) {
+    m_delegate.m_keepHidden = false;
+    for (const bool revealAll : {false, true}) {
+        settingValues().revealAllShelvesPref.set(revealAll);
+        m_delegate.m_calls.clear();
+        m_controller.checkKestrupHideMode();
+        const QString flags = revealAll ? "false" : "true";
+        EXPECT_EQ(m_delegate.m_calls,
+                  (QStringList{"shouldKeepShelvesHidden(true)",
+                               "showKestrup(checkKestrupHideMode, 250, superInstant:false, instant:false, "
+                               "hover:false, ignoreHidden:" +
+                                   flags + ", both:" + flags + ")",
+                               "disableHideModeMotionMonitoring"}))
+            << "revealAllShelvesPref " << revealAll;
+    }
+}
+
+TEST_F(HideModeReevaluation, KeepsTheFilesShelfForItsItemsOrHidesBoth) {
+    struct Case {
+        const char* label;
+        bool keepUnhidden;
+        bool reverseHide;
+        QStringList tail;
+    };
+    const QList<Case> cases = {
+        {"kept for its items", true, false, {"applyFilesVisibleOverride(checkKestrupHideMode)"}},
+        {"kept by the reverse hide mode", false, true, {"restartMouseMonitoring(nil, false)"}},
+        {"hidden", false, false, {"hideKestrupWindows(true, nil)", "monitorMouseMovement(nil, true)"}},
+    };
+    for (const Case& c : cases) {
+        saveThreeFiles(c.keepUnhidden);
+        m_delegate.m_reverseHide = c.reverseHide;
+        m_delegate.m_calls.clear();
+        test::DebugLogCapture log;
+        m_controller.checkKestrupHideMode();
+        EXPECT_EQ(m_delegate.m_calls, QStringList{"shouldKeepShelvesHidden(true)"} + c.tail) << c.label;
+        EXPECT_EQ(log.linesContaining("keeping Files shelf visible after programmatic shelf refresh.").size(),
+                  c.reverseHide ? 1 : 0)
+            << c.label;
+    }
+
+    // The Files shelf switched off is never kept for its items.
+    saveThreeFiles(true);
+    settingValues().showFilesShelfPref.set(false);
+    m_delegate.m_calls.clear();
+    m_controller.checkKestrupHideMode();
+    EXPECT_EQ(m_delegate.m_calls.value(1), QStringLiteral("hideKestrupWindows(true, nil)"));
+}
+
+TEST_F(HideModeReevaluation, AfterADropOnlyStopsTheMotionMonitoringWhenNothingNeedsHiding) {
+    saveThreeFiles(true);
+    settingValues().enableKestrupHideModePref.set(true);
+    settingValues().hideModeInEffect.set(false);
+    m_delegate.m_keepHidden = false;
+    test::DebugLogCapture log;
+    m_controller.reevaluateHideModeAfterDrop(QStringLiteral("performDragOperation"));
+    EXPECT_EQ(m_delegate.m_calls,
+              (QStringList{"shouldKeepShelvesHidden(true)", "disableHideModeMotionMonitoring"}));
+    EXPECT_TRUE(settingValues().hideModeInEffect.get()) << "the flag follows the saved setting first";
+    EXPECT_EQ(log.linesContaining("Post-drop hide mode reevaluation (performDragOperation): "
+                                  "shouldUseHideModeNow=false keepUnhiddenWhenFilesShelfHasItems=true "
+                                  "storedFiles=3")
+                  .size(),
+              1);
+
+    m_delegate.m_keepHidden = true;
+    m_delegate.m_reverseHide = true;
+    settingValues().keepUnhiddenWhenFilesShelfHasItemsPref.set(false);
+    m_delegate.m_calls.clear();
+    log.clear();
+    m_controller.reevaluateHideModeAfterDrop(QStringLiteral("temporaryDropShelfFallback"));
+    EXPECT_EQ(m_delegate.m_calls,
+              (QStringList{"shouldKeepShelvesHidden(true)", "restartMouseMonitoring(nil, false)"}));
+    EXPECT_EQ(
+        log.linesContaining("Reverse hide mode is active; keeping Files shelf visible after external drop "
+                            "reevaluation.")
+            .size(),
+        1);
+}
+
+TEST_F(HideModeReevaluation, DoesNothingWithoutTheProgramsDelegate) {
+    m_services->m_delegate = nullptr;
+    m_services->m_programDelegate = false;
+    m_controller.checkKestrupHideMode();
+    m_controller.reevaluateHideModeAfterDrop(QStringLiteral("performDragOperation"));
+    m_controller.startMonitoringDockSize();
+    EXPECT_TRUE(m_delegate.m_calls.isEmpty());
+    EXPECT_FALSE(m_services->takeCalls().contains(QStringLiteral("updateDockGeometryMonitoring")));
+
+    m_services->m_programDelegate = true;
+    m_controller.startMonitoringDockSize();
+    EXPECT_TRUE(m_services->takeCalls().contains(QStringLiteral("updateDockGeometryMonitoring")));
+}
+
+} // namespace
+} // namespace kestrup
