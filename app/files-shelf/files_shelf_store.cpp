@@ -1,6 +1,7 @@
 #include "app/files-shelf/files_shelf_store.h"
 
 #include "app/files-shelf/files_shelf_area_modes.h"
+#include "app/files-shelf/files_shelf_rules.h"
 #include "app/foundation/helpers/note_files.h"
 #include "app/foundation/log.h"
 #include "app/items/shelf_tag_store.h"
@@ -116,14 +117,8 @@ QString filesShelfKestrupFolderPath() {
     return QDir(base.toLocalFile()).filePath(QStringLiteral(".Kestrup"));
 }
 
-QString filesShelfStorageFolderPath() {
-    return QDir(filesShelfKestrupFolderPath()).filePath(QStringLiteral("Files"));
-}
-
 bool isInShelfStorageFolder(const QUrl& url) {
-    if (!url.isLocalFile())
-        return false;
-    return files::isWithin(url.toLocalFile(), filesShelfStorageFolderPath());
+    return url.isLocalFile() && isInsideFilesShelfStorageFolder(url);
 }
 
 QHash<QString, QList<int>> normalizedStoredAreaAssignments(const QVariantMap& raw) {

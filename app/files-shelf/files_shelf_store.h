@@ -40,8 +40,6 @@ QString filesShelfURLString(const QUrl& url);
 
 // The base folder of the shelf's own things ("<filesDirectory>/.Kestrup").
 QString filesShelfKestrupFolderPath();
-// "<filesDirectory>/.Kestrup/Files": copies, clips and materialised drops.
-QString filesShelfStorageFolderPath();
 // Whether the URL lies in the storage folder or is that folder, comparing
 // whole path components exactly (".Kestrup/Files-old" is outside).
 bool isInShelfStorageFolder(const QUrl& url);

@@ -240,7 +240,7 @@ public:
         int m_shownIconCount = 0;
         QMap<int, SectionPage> m_areaPages;
     };
-    // The icon grid; none draws no icons.
+    // Replaces the shelf's own icon grid (tests); none: the shelf's own.
     std::function<IconGridLayoutResult(const IconGridLayoutRequest&)> m_iconGridLayout;
     // Never shown: holds the views a pass removed until they are deleted, so
     // none of them can turn into a window of its own meanwhile.
@@ -968,6 +968,9 @@ private:
     void runRelayoutPass(RelayoutPass& pass);
     bool rebuildHeaderButtonConstraintsIfStale(RelayoutPass& pass, bool compareContentSize);
     void layoutIconGridAndFinish(RelayoutPass& pass);
+    // The shelf's own icon grid for a pass (files_window_controller_grid.cpp),
+    // used while `m_iconGridLayout` is none.
+    IconGridLayoutResult layoutShelfIconGrid(const IconGridLayoutRequest& request);
     void giveStartingValues();
     void installLocalMouseMonitors();
     void registerNotification(const QString& name, ServiceAction action);

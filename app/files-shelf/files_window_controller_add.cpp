@@ -3,6 +3,7 @@
 
 #include "app/files-shelf/files_shelf_add_rules.h"
 #include "app/files-shelf/files_shelf_area_modes.h"
+#include "app/files-shelf/files_shelf_rules.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/helpers/note_files.h"
 #include "app/foundation/localized.h"

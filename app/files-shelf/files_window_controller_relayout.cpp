@@ -387,9 +387,7 @@ void FilesWindowController::layoutIconGridAndFinish(RelayoutPass& pass) {
                                                     request.m_dropPresentationActive, s.itemsPerArea(*this));
     request.m_previousIconFrames = pass.m_previousIconFrames;
     request.m_slideHint = pass.m_slideHint;
-    IconGridLayoutResult grid;
-    if (m_iconGridLayout)
-        grid = m_iconGridLayout(request);
+    const IconGridLayoutResult grid = m_iconGridLayout ? m_iconGridLayout(request) : layoutShelfIconGrid(request);
     QMap<int, int> pageCounts;
     QMap<int, int> pageIndices;
     for (auto it = grid.m_areaPages.cbegin(); it != grid.m_areaPages.cend(); ++it) {

@@ -75,6 +75,14 @@ Qt::KeyboardModifiers FilesWindowServices::currentKeyboardModifiers() const {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
+QList<QUrl> FilesWindowServices::storedApps(FilesWindowController&) {
+    return FilesShelfStore::storedApps();
+}
+
+QList<int> FilesWindowServices::areaIndicesForFile(FilesWindowController& controller, const QUrl& url) {
+    return controller.areaIndicesForFile(url);
+}
+
 bool FilesWindowServices::readCloudItem(const QUrl& url) {
     return readFirstByte(url);
 }

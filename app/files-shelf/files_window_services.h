@@ -160,7 +160,8 @@ public:
         Q_UNUSED(keys);
     }
     // The App Drawer's stored applications.
-    virtual QList<QUrl> storedApps(FilesWindowController&) { return {}; }
+    // The App Drawer's list and an item's areas, from the item store.
+    virtual QList<QUrl> storedApps(FilesWindowController&);
     virtual void refreshFilesShelfAddedDates(FilesWindowController&) {}
     virtual void refreshDragZoomPresentation(FilesWindowController&, const QString& source) {
         Q_UNUSED(source);
@@ -179,10 +180,7 @@ public:
     }
     virtual void updateAreaMembership(FilesWindowController&) {}
     // The areas an item is assigned to; an unassigned item lies in the first.
-    virtual QList<int> areaIndicesForFile(FilesWindowController&, const QUrl& url) {
-        Q_UNUSED(url);
-        return {0};
-    }
+    virtual QList<int> areaIndicesForFile(FilesWindowController& controller, const QUrl& url);
     // One URL list per area.
     virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController&) { return {}; }
     // Paging state and chrome.

@@ -173,7 +173,7 @@ TEST_F(FilesShelfStoreX11E2E, AddedFilesAreStoredListedAndKeptAcrossARestart) {
 }
 
 // The shelf draws its icons once the relayout lays them out.
-TEST_F(FilesShelfStoreX11E2E, DISABLED_TheAddedRedImageIsDrawnOnTheShelf) {
+TEST_F(FilesShelfStoreX11E2E, TheAddedRedImageIsDrawnOnTheShelf) {
     startInstance();
     addBoth();
     QImage grab;

@@ -165,7 +165,7 @@ TEST_F(FilesShelfIconGridTest, AreasReuseTheirSeparatorAndAnEmptyAreaShowsItsHea
     FilesShelfGridInput input = bottomInput(items, 300);
     input.m_areaCount = 2;
     input.m_layoutAreaIndices = {0, 1};
-    m_services->m_itemsPerArea = [](const QList<QUrl>& all, int) { return QList<QList<QUrl>>{all, {}}; };
+    m_services->m_itemsPerAreaFor = [](const QList<QUrl>& all, int) { return QList<QList<QUrl>>{all, {}}; };
 
     m_controller.beginSeparatorLayout(false);
     layoutFilesShelfIconGrid(m_controller, &m_container, input);

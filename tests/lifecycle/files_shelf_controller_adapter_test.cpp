@@ -1,4 +1,5 @@
 #include "app/lifecycle/files_shelf_controller_adapter.h"
+#include "app/preferences/setting_values.h"
 
 #include "app/lifecycle/program_services.h"
 #include "app/preferences/settings_table.h"
@@ -81,12 +82,17 @@ protected:
     void SetUp() override {
         KestrupTest::SetUp();
         Defaults::standard().remove(QString(settingkeys::clearAllFilesDontAskAgain));
+        // The shelf's first reading of the settings would take debug mode
+        // back to its stored value, off.
+        settingValues().debugModeKey.set(true);
         m_a = writeFile("a.txt");
         m_b = writeFile("b.txt");
         // Newest first: a stands before b.
         m_shelf.addFileToShelf(file(m_b), "dragOperation", std::nullopt);
         m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt);
         m_shelf.setLastDeletedFiles({file(m_a)});
+        // The adds log more than the console's per-second budget.
+        consoleLogLimiter().reset();
     }
     bool dontAskAgain() const {
         return Defaults::standard()

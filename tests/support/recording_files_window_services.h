@@ -252,13 +252,13 @@ public:
     // --- the icon grid's seams ---
     // Stack members by stack URL; the areas' items (none: all in the first).
     QHash<QUrl, QList<QUrl>> m_stackMembers;
-    std::function<QList<QList<QUrl>>(const QList<QUrl>&, int)> m_itemsPerArea;
+    std::function<QList<QList<QUrl>>(const QList<QUrl>&, int)> m_itemsPerAreaFor;
     QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
         return m_stackMembers.value(stackURL);
     }
     QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller, const QList<QUrl>& items,
                                     int areaCount) override {
-        return m_itemsPerArea ? m_itemsPerArea(items, areaCount)
+        return m_itemsPerAreaFor ? m_itemsPerAreaFor(items, areaCount)
                               : FilesWindowServices::itemsPerArea(controller, items, areaCount);
     }
     // Recorded as "applyOverflowCountIndicator(<file name>,<count>,<new items on the left>)".
