@@ -12,12 +12,12 @@
 // it reads two settings already loaded (the content mode and the utility
 // button scale) and the list of screens.
 
-#include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "app/files-shelf/files_shelf_drop_target.h"
-#include "app/files-shelf/files_shelf_types.h"
+#include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "app/files-shelf/files_shelf_menu_titles.h"
-#include "app/files-shelf/files_shelf_store.h"
 #include "app/files-shelf/files_shelf_stack_file.h"
+#include "app/files-shelf/files_shelf_store.h"
+#include "app/files-shelf/files_shelf_types.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/log.h"
 #include "app/preferences/drop_zone_config.h"

@@ -36,9 +36,9 @@ FilesWindowController::layoutShelfIconGrid(const IconGridLayoutRequest& request)
     in.m_capacity = metrics.m_capacity;
     in.m_notesLength = metrics.m_notesLength;
     in.m_filesLength = metrics.m_filesLength;
-    in.m_notesColumns = notesColumnCount(request.m_vertical, metrics.m_span, metrics.m_edgeInset,
-                                         metrics.m_iconSize, metrics.m_columns, metrics.m_iconSpacing,
-                                         metrics.m_notesLength);
+    in.m_notesColumns =
+        notesColumnCount(request.m_vertical, metrics.m_span, metrics.m_edgeInset, metrics.m_iconSize,
+                         metrics.m_columns, metrics.m_iconSpacing, metrics.m_notesLength);
     in.m_visibleNotes = request.m_visibleNotes;
     in.m_hiddenNotes = request.m_notesPage.m_hiddenCount;
     in.m_otherItems = request.m_otherItems;

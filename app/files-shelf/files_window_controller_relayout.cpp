@@ -387,7 +387,8 @@ void FilesWindowController::layoutIconGridAndFinish(RelayoutPass& pass) {
                                                     request.m_dropPresentationActive, s.itemsPerArea(*this));
     request.m_previousIconFrames = pass.m_previousIconFrames;
     request.m_slideHint = pass.m_slideHint;
-    const IconGridLayoutResult grid = m_iconGridLayout ? m_iconGridLayout(request) : layoutShelfIconGrid(request);
+    const IconGridLayoutResult grid =
+        m_iconGridLayout ? m_iconGridLayout(request) : layoutShelfIconGrid(request);
     QMap<int, int> pageCounts;
     QMap<int, int> pageIndices;
     for (auto it = grid.m_areaPages.cbegin(); it != grid.m_areaPages.cend(); ++it) {

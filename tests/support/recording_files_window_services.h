@@ -259,7 +259,7 @@ public:
     QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller, const QList<QUrl>& items,
                                     int areaCount) override {
         return m_itemsPerAreaFor ? m_itemsPerAreaFor(items, areaCount)
-                              : FilesWindowServices::itemsPerArea(controller, items, areaCount);
+                                 : FilesWindowServices::itemsPerArea(controller, items, areaCount);
     }
     // Recorded as "applyOverflowCountIndicator(<file name>,<count>,<new items on the left>)".
     void applyOverflowCountIndicator(FilesWindowController&, IconImageView* icon, int hiddenCount,
