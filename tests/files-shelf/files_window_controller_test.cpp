@@ -120,6 +120,9 @@ TEST_F(FilesWindowControllerTest, ContentModeAndButtonScaleComeFromTheLoadedSett
             << row.m_percent;
     settingValues().shelfUtilityButtonScalePercentPref.set(150);
     EXPECT_DOUBLE_EQ(makeController()->m_lastButtonConstraintScaleFactor, 1.5);
+    // The values are process-wide: later tests expect the defaults.
+    settingValues().shelfUtilityButtonScalePercentPref.set(100);
+    settingValues().filesShelfContentModePref.set(QStringLiteral("files"));
 }
 
 TEST(FilesWindowControllerTypesTest, PagingSectionsCompareByCaseAndIndex) {
