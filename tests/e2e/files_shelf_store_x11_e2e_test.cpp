@@ -62,9 +62,10 @@ protected:
         file.write(plist::toXml(QVariantMap{{QStringLiteral("debugModeKey"), true},
                                             {QStringLiteral("storeFilesAsReferencePref"), false}})
                        .value_or(QByteArray()));
-        // A dock panel along the bottom edge, reserving its height.
+        // A dock panel centred along the bottom edge, reserving its height;
+        // the shelf stands in the room left of it.
         const QSize root(1920, 1080);
-        m_dock = std::make_unique<test::X11TestWindow>(QRect(0, root.height() - 64, root.width(), 64), true,
+        m_dock = std::make_unique<test::X11TestWindow>(QRect(560, root.height() - 64, 800, 64), true,
                                                        std::nullopt);
         m_dock->setStrut(ScreenEdge::bottom, 64, root);
     }
@@ -173,7 +174,7 @@ TEST_F(FilesShelfStoreX11E2E, AddedFilesAreStoredListedAndKeptAcrossARestart) {
 }
 
 // The shelf draws its icons once the relayout lays them out. Off for now:
-// the shelf stays at its empty width after the adds.
+// after the adds the shelf shows no icons yet.
 TEST_F(FilesShelfStoreX11E2E, DISABLED_TheAddedRedImageIsDrawnOnTheShelf) {
     startInstance();
     addBoth();
