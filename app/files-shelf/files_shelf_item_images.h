@@ -4,6 +4,8 @@
 // desktop icon, the composite of a stack, and the frames of item name labels.
 // Images are QImage, so the drawing may run on any thread.
 
+#include "app/items/workspace_icon.h"
+
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -13,10 +15,6 @@
 #include <optional>
 
 namespace kestrup {
-
-// The desktop's icon for the file's type, else the program's file or folder
-// symbol, `side` × `side`.
-QImage workspaceIconImage(const QString& path, int side);
 
 // Whether the URL names an application entry (a ".desktop" file), and the
 // name it shows: the file name without that extension.

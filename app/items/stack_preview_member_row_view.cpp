@@ -5,40 +5,19 @@
 #include "app/foundation/helpers/image_operations.h"
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_shelf_context.h"
-#include "platform/symbols/symbols.h"
+#include "app/items/workspace_icon.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLineF>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QMouseEvent>
 
 #include <algorithm>
 
 namespace kestrup {
-
-namespace {
-
-// The desktop's icon for a file, else the program's file or folder symbol.
-QImage fileIconImage(const QString& path, int side) {
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
-    QIcon icon = QIcon::fromTheme(mime.iconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(mime.genericIconName());
-    if (!icon.isNull()) {
-        const QImage image = icon.pixmap(QSize(side, side)).toImage();
-        if (!image.isNull())
-            return image;
-    }
-    return symbols::symbolImage(QFileInfo(path).isDir() ? QStringLiteral("folder") : QStringLiteral("doc"),
-                                QSize(side, side), QColor(150, 150, 156), 1.0);
-}
-
-} // namespace
 
 StackPreviewMemberRowView::StackPreviewMemberRowView(QWidget* parent) : QWidget(parent) {}
 
@@ -109,7 +88,7 @@ void StackPreviewMemberRowView::startDrag(QMouseEvent* event) {
     const double side = dragImageSide(QSizeF(size()));
     const QString path = QDir::cleanPath(m_memberURL.toLocalFile());
     const QSize sideSize(static_cast<int>(side), static_cast<int>(side));
-    item.image = resizedImage(fileIconImage(path, sideSize.width()), sideSize);
+    item.image = resizedImage(workspaceIconImage(path, sideSize.width()), sideSize);
     const QPointF centre = event->position();
     item.draggingFrame = QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
 
