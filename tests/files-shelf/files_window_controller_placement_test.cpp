@@ -10,6 +10,7 @@
 #include "app/preferences/shelf_limits.h"
 #include "platform/defaults/defaults.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
+#include "tests/files-shelf/bottom_dock_system.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_animator.h"
@@ -28,14 +29,7 @@ public:
     QStringList m_hints;
 };
 
-// A bottom Dock 800 × 64 and nothing else of the world around the shelf.
-class BottomDockSystem : public FilesShelfPlacementSystem {
-public:
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-    QSizeF getDockSize() override { return {800, 64}; }
-    std::optional<QPointF> pointerLocation() override { return QPointF(960, 500); }
-    bool filesLaunchComplete() override { return true; }
-};
+using test::BottomDockSystem;
 
 class ControllerPlacement : public test::KestrupTest {
 protected:

@@ -7,6 +7,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/preferences/shelf_limits.h"
 #include "platform/defaults/defaults.h"
+#include "tests/files-shelf/bottom_dock_system.h"
 #include "tests/support/debug_log_capture.h"
 #include "tests/support/fake_screens.h"
 #include "tests/support/kestrup_test.h"
@@ -24,14 +25,7 @@ namespace {
 
 using Section = FilesWindowController::FilesShelfPagingSection;
 
-// A bottom Dock 800 × 64 and nothing else of the world around the shelf.
-class BottomDockSystem : public FilesShelfPlacementSystem {
-public:
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-    QSizeF getDockSize() override { return {800, 64}; }
-    std::optional<QPointF> pointerLocation() override { return QPointF(960, 500); }
-    bool filesLaunchComplete() override { return true; }
-};
+using test::BottomDockSystem;
 
 class ControllerState : public test::KestrupTest {
 protected:
