@@ -14,20 +14,6 @@
 
 namespace kestrup {
 
-// The drop-target indices of the Files shelf during a drag: 0 or more is a
-// configured zone, -(10000 + k) the target of file area k, then the internal
-// folder target, the "Create Drop Shelf" icon and the default tile (a drop on
-// the shelf itself).
-namespace droptarget {
-inline constexpr qint64 areaBase = 10000;
-inline constexpr qint64 internalFolder = -9000;
-inline constexpr qint64 createDropShelf = -1;
-inline constexpr qint64 defaultTile = std::numeric_limits<qint64>::max();
-inline constexpr qint64 area(int k) {
-    return -(areaBase + k);
-}
-} // namespace droptarget
-
 struct DropZoneResolutionState {
     // Where the pointer is.
     QPointF m_pointer;
