@@ -186,6 +186,34 @@ public:
         services().updateAddButtonAppearance(*this, pointSize);
     }
 
+    // ------------------------ themes (files_window_controller_theme.cpp)
+    // Which of the three theme views shows, and the window's appearance for
+    // "AppTheme". The glass and border styling of a shown view goes through
+    // the services.
+    struct ThemeViews {
+        QWidget* m_clear = nullptr;
+        QWidget* m_dock = nullptr;
+        QWidget* m_opaque = nullptr;
+    };
+    void applyTheme();
+    void applyThemeWithoutChecks();
+    void applyShelfAppearanceOnly();
+    void applySpecificTheme(const QString& appTheme, ThemePreference theme, bool glassRefresh);
+    void applyTemporaryDockThemeIfTransparent(const QString& appTheme);
+    void applyTemporaryTransparentThemeUnlessOpaque(const QString& appTheme);
+    void applyTemporaryDockTheme(const QString& appTheme);
+    void restoreOriginalTheme();
+    bool shouldUseTemporaryDockTheme() const;
+    void applyTemporaryDockThemeForFilesShelfPagingIfNeeded();
+    // The three theme views, or none (with a "Skipping" line) before they exist.
+    std::optional<ThemeViews> themeViews(const QString& label);
+    static void setNeedsDisplayRecursively(QWidget* view);
+    // The stored theme through the mapping every apply uses (unknown texts
+    // are the transparent theme), and through the one of the temporary Dock
+    // theme (unknown texts are the Dock theme).
+    static ThemePreference appliedThemePreference(const QString& stored);
+    static ThemePreference temporaryThemePreference(const QString& stored);
+
     // ------------------------------------------------- placement (Dock)
 
     void positionWindowNextToDock(QWidget* window, const std::optional<Screen>& toScreen,
@@ -963,6 +991,9 @@ public:
     static QString normalizedContentMode(const QString& stored);
 
 private:
+    bool themeOperationReady(const QString& label);
+    void showThemeViews(const ThemeViews& views, ThemePreference theme, bool glassRefresh);
+    void recordThemesInForce(bool temporaryMapping);
     // Steps of the relayout pass.
     struct RelayoutPass;
     void runRelayoutPass(RelayoutPass& pass);

@@ -71,9 +71,12 @@ public:
     virtual void loadFileHistory(FilesWindowController&) {}
     virtual void disableMenuBarPopupsForCustomisationApps(FilesWindowController&) {}
     virtual void applyContentCornerRadius(FilesWindowController&, double radius) { Q_UNUSED(radius); }
-    virtual void applyTheme(FilesWindowController&) {}
-    virtual void applyThemeWithoutChecks(FilesWindowController&) {}
+    // The controller's own theme operations unless a test replaces them.
+    virtual void applyTheme(FilesWindowController& controller);
+    virtual void applyThemeWithoutChecks(FilesWindowController& controller);
     virtual void decorateDockThemeView(FilesWindowController&, bool refresh) { Q_UNUSED(refresh); }
+    virtual void applyOpaqueBorder(FilesWindowController&) {}
+    virtual void tintShelfHeaderButtons(FilesWindowController&) {}
     virtual void applyAppearanceChange(FilesWindowController&) {}
     // The controller's own sweep of items whose files are gone.
     virtual void removeNonExistentFiles(FilesWindowController& controller, const QString& caller);
@@ -106,7 +109,7 @@ public:
     virtual FilesShelfHideModeDelegate* hideModeDelegate() { return nullptr; }
     virtual void startAutoDeleteTimer(FilesWindowController&) {}
     virtual void enableOrDisableNotesButton(FilesWindowController&) {}
-    virtual void applyShelfAppearanceOnly(FilesWindowController&) {}
+    virtual void applyShelfAppearanceOnly(FilesWindowController& controller);
     virtual void handleDockLiquidGlassForceShelfRefresh(FilesWindowController&) {}
     virtual void contextMenuWillOpen(FilesWindowController&) {}
     virtual void contextMenuDidClose(FilesWindowController&) {}

@@ -60,7 +60,8 @@ protected:
         QFile file(settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(plist::toXml(QVariantMap{{QStringLiteral("debugModeKey"), true},
-                                            {QStringLiteral("storeFilesAsReferencePref"), false}})
+                                            {QStringLiteral("storeFilesAsReferencePref"), false},
+                                            {QStringLiteral("generateThumbnailsPref"), true}})
                        .value_or(QByteArray()));
         // A dock panel centred along the bottom edge, reserving its height;
         // the shelf stands in the room left of it.
@@ -173,20 +174,20 @@ TEST_F(FilesShelfStoreX11E2E, AddedFilesAreStoredListedAndKeptAcrossARestart) {
     EXPECT_EQ(storedFiles(), expectedStored());
 }
 
-// The shelf draws its icons once the relayout lays them out. Off for now:
-// after the adds the shelf shows no icons yet.
-TEST_F(FilesShelfStoreX11E2E, DISABLED_TheAddedRedImageIsDrawnOnTheShelf) {
+// The red picture's thumbnail stands on the shelf beside the dock panel.
+TEST_F(FilesShelfStoreX11E2E, TheAddedRedImageIsDrawnOnTheShelf) {
     startInstance();
     addBoth();
     QImage grab;
     const bool drawn = test::waitUntil(
         [&] {
             grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-            return redPixels(grab) > 200;
+            // Only the shelf counts: the picture itself is nowhere else on screen.
+            return redPixels(grab.copy(QRect(3, 1011, 554, 64))) > 200;
         },
         10);
     test::saveArtefact(grab, QStringLiteral("files-shelf-store-red-icon"));
-    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(drawn) << output().toStdString();
 }
 
 } // namespace

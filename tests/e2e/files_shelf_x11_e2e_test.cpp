@@ -1,6 +1,7 @@
 // The built kestrup on the test display beside a dock panel of another
 // program: where its Files shelf window stands on screen.
 
+#include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "platform/defaults/defaults.h"
 #include "platform/defaults/property_list.h"
 #include "platform/x11/x11_clients.h"
@@ -13,10 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 
+#include <algorithm>
 #include <optional>
 
 #include <signal.h>
@@ -50,6 +53,20 @@ std::optional<X11Client> shelfOf(qint64 processId) {
     return std::nullopt;
 }
 
+// Where a plainly coloured picture stands in `image`: the bounding box of
+// the pixels within 40 of `colour` on every channel.
+QRect boxOf(const QImage& image, const QColor& colour) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40 &&
+                std::abs(pixel.blue() - colour.blue()) < 40)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    return box;
+}
+
 class FilesShelfX11E2E : public test::KestrupTest {
 protected:
     void SetUp() override {
@@ -61,6 +78,24 @@ protected:
         QFile file(settings);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(plist::toXml(QVariantMap{{QStringLiteral("debugModeKey"), true}}).value_or(QByteArray()));
+    }
+    void writeSettings(const QVariantMap& values) {
+        QFile file(home() + QStringLiteral("/.config/kestrup/") +
+                   QString::fromLatin1(kStandardDefaultsDomain) + QStringLiteral(".plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plist::toXml(values).value_or(QByteArray()));
+    }
+    // Starts kestrup beside the panel and waits for its shelf where it belongs.
+    qint64 startBesidePanel() {
+        m_instance.setWorkingDirectory(home());
+        m_instance.start(test::kestrupBinary(), {});
+        EXPECT_TRUE(m_instance.waitForStarted(5000));
+        const qint64 pid = m_instance.processId();
+        EXPECT_TRUE(
+            test::waitUntil([&] { return shelfOf(pid) && shelfOf(pid)->m_frame == QRect(3, 1011, 554, 64); },
+                            windowManagerSeconds))
+            << log().toStdString();
+        return pid;
     }
     void TearDown() override {
         if (m_instance.state() != QProcess::NotRunning) {
@@ -96,6 +131,79 @@ TEST_F(FilesShelfX11E2E, StandsBesideTheDockPanelAtTheBottomLeft) {
     ASSERT_EQ(::kill(pid_t(pid), SIGINT), 0);
     ASSERT_TRUE(test::waitUntil([&] { return m_instance.state() == QProcess::NotRunning; }, 20));
     EXPECT_EQ(m_instance.exitStatus(), QProcess::NormalExit);
+    panel.reset();
+}
+
+// Twelve items of every kind on the shelf: seven plainly coloured pictures
+// (their thumbnails are easy to find in a grab), a PDF, a folder, a note, an
+// application entry and a text file.
+TEST_F(FilesShelfX11E2E, SeededItemsStandWhereTheMetricsSay) {
+    const QList<QColor> colours = {QColor(255, 0, 0),   QColor(0, 200, 0),   QColor(0, 0, 255),
+                                   QColor(255, 255, 0), QColor(255, 0, 255), QColor(0, 255, 255),
+                                   QColor(255, 128, 0)};
+    QVariantList stored;
+    const auto keep = [&](const QString& path) {
+        stored << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    };
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage picture(96, 96, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const QString path = makePath(QStringLiteral("items/picture %1.png").arg(i + 1));
+        ASSERT_TRUE(picture.save(path));
+        keep(path);
+    }
+    keep(writeFile(QStringLiteral("items/paper.pdf"), "%PDF-1.4\n%%EOF\n"));
+    ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/items/Projects")));
+    keep(home() + QStringLiteral("/items/Projects"));
+    keep(writeFile(QStringLiteral("Downloads/.Kestrup/Notes/idea.txt"), "an idea\n"));
+    keep(writeFile(QStringLiteral("items/Editor.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n"));
+    keep(writeFile(QStringLiteral("items/readme.md"), "# read me\n"));
+    ASSERT_EQ(stored.size(), 12);
+    writeSettings({{QStringLiteral("debugModeKey"), true},
+                   {QStringLiteral("generateThumbnailsPref"), true},
+                   {QStringLiteral("KestrupFiles"), stored}});
+
+    auto panel = std::make_unique<test::X11TestWindow>(panelFrame, true, qint64(getppid()));
+    panel->setStrut(ScreenEdge::bottom, 64, root);
+    startBesidePanel();
+
+    // The numbers the shelf lays itself out with: a bottom shelf 554 × 64,
+    // one note, eleven other items, labels wanted (a note is there).
+    FilesShelfMetricsInput input;
+    input.m_rect = QRectF(0, 0, 554, 64);
+    input.m_notesCount = 1;
+    input.m_otherItemsCount = 11;
+    input.m_units = layoutUnitCount(1, 11, 1, 0);
+    const FilesShelfIconMetrics metrics = computeFilesShelfIconMetrics(input);
+    ASSERT_GT(metrics.m_iconSize, 10);
+    const double step = metrics.m_iconSize + metrics.m_iconSpacing;
+
+    // The pictures shown stand on one row inside the shelf, one step apart,
+    // each no larger than an icon.
+    const QRect shelf(3, 1011, 554, 64);
+    QImage grab;
+    QList<QRect> boxes;
+    const int shown = std::min<int>(static_cast<int>(colours.size()), metrics.m_maxNormalFilesCount);
+    const bool drawn = test::waitUntil([&] {
+        grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(shelf);
+        boxes.clear();
+        for (int i = 0; i < shown; ++i)
+            boxes << boxOf(grab, colours[i]);
+        return std::all_of(boxes.cbegin(), boxes.cend(), [](const QRect& box) { return box.width() > 10; });
+    });
+    test::saveArtefact(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                       QStringLiteral("files-shelf-seeded-items"));
+    ASSERT_TRUE(drawn) << log().toStdString();
+    for (int i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(boxes[i].width(), metrics.m_iconSize + 1);
+        EXPECT_GE(boxes[i].width(), 0.6 * metrics.m_iconSize);
+        EXPECT_NEAR(boxes[i].center().y(), boxes[0].center().y(), 1);
+        if (i > 0) {
+            EXPECT_NEAR(std::abs(boxes[i].center().x() - boxes[i - 1].center().x()), step, 1.5);
+        }
+    }
     panel.reset();
 }
 

@@ -81,6 +81,8 @@ public:
     }
     void applyTheme(FilesWindowController&) override { record("applyTheme"); }
     void applyThemeWithoutChecks(FilesWindowController&) override { record("applyThemeWithoutChecks"); }
+    void applyOpaqueBorder(FilesWindowController&) override { record("applyOpaqueBorder"); }
+    void tintShelfHeaderButtons(FilesWindowController&) override { record("tintShelfHeaderButtons"); }
     void decorateDockThemeView(FilesWindowController&, bool refresh) override {
         record(refresh ? "decorateDockThemeView(true)" : "decorateDockThemeView(false)");
     }
