@@ -214,6 +214,33 @@ public:
     static ThemePreference appliedThemePreference(const QString& stored);
     static ThemePreference temporaryThemePreference(const QString& stored);
 
+    // ---------- corners and dressing (files_window_controller_corner_radius.cpp)
+    // The shadow a look asks for under the shelf (drawn by the compositor's
+    // window shadow where there is one; kept here as decided).
+    struct ShelfLayerShadow {
+        double m_colourAlpha = 1; // black at this alpha
+        double m_opacity = 0;
+        QPointF m_offset;
+        double m_radius = 0;
+        bool operator==(const ShelfLayerShadow&) const = default;
+    };
+    double shelfCornerRadius(const QRectF& frame);
+    void updateThemeViewCornerRadius(const QRectF& frame);
+    void applyContentCornerRadius(double radius);
+    void syncDropZoneCornerRadius();
+    void decorateDockThemeView(bool glassRefresh);
+    void applyOpaqueBorder();
+    // "ShelfOpaqueBorderColorHex" read as the border's colour: spaces and
+    // every "#" dropped, the rest hexadecimal; none when it is not a number.
+    static std::optional<QColor> opaqueBorderColor(const QString& hex);
+    void refreshDockGlassLayout();
+    bool targetsDockGlassVariant() const;
+    QString dockGlassRefreshStateDescription() const;
+    void handleDockLiquidGlassForceShelfRefresh();
+    void forceDockLiquidGlassRefresh();
+    double contentCornerRadius() const { return m_contentCornerRadius; }
+    ShelfLayerShadow dockThemeViewShadow() const { return m_dockThemeViewShadow; }
+
     // ------------------------------------------------- placement (Dock)
 
     void positionWindowNextToDock(QWidget* window, const std::optional<Screen>& toScreen,
@@ -419,6 +446,12 @@ public:
     void pruneFilesShelfAddedDates();
     void syncFilesShelfAddedDates();
     void reconcileExistingIconURLs();
+    // When each item was first seen on the shelf (seconds since 1970, by the
+    // URL's text), and the items the last reconciliation found new.
+    const QHash<QString, double>& filesShelfAddedDatesByURLString() const {
+        return m_filesShelfAddedDatesByURLString;
+    }
+    const QList<QUrl>& lastAddedFiles() const { return m_lastAddedFiles; }
     // Forgets one item everywhere in the store; neither saves nor relayouts.
     void removeStoredFileWithFileURL(const QUrl& url);
     // Takes the items whose files are gone off the shelf and the App Drawer.
@@ -992,6 +1025,8 @@ public:
 
 private:
     bool themeOperationReady(const QString& label);
+    double m_contentCornerRadius = 0;
+    ShelfLayerShadow m_dockThemeViewShadow;
     void showThemeViews(const ThemeViews& views, ThemePreference theme, bool glassRefresh);
     void recordThemesInForce(bool temporaryMapping);
     // Steps of the relayout pass.

@@ -70,17 +70,23 @@ public:
     virtual void connectContentModeControllers(FilesWindowController&) {}
     virtual void loadFileHistory(FilesWindowController&) {}
     virtual void disableMenuBarPopupsForCustomisationApps(FilesWindowController&) {}
-    virtual void applyContentCornerRadius(FilesWindowController&, double radius) { Q_UNUSED(radius); }
+    // The controller's own corner and dressing operations unless a test
+    // replaces them.
+    virtual void applyContentCornerRadius(FilesWindowController& controller, double radius);
     // The controller's own theme operations unless a test replaces them.
     virtual void applyTheme(FilesWindowController& controller);
     virtual void applyThemeWithoutChecks(FilesWindowController& controller);
-    virtual void decorateDockThemeView(FilesWindowController&, bool refresh) { Q_UNUSED(refresh); }
-    virtual void applyOpaqueBorder(FilesWindowController&) {}
+    virtual void decorateDockThemeView(FilesWindowController& controller, bool refresh);
+    virtual void applyOpaqueBorder(FilesWindowController& controller);
+    // Shows the automatic-snap cue again over a new border.
+    virtual void showShelfAutomaticSnapBorderCue(FilesWindowController&) {}
+    // Marks the screens as changed, as their own change would.
+    virtual void markScreenParametersChanged(FilesWindowController&) {}
     virtual void tintShelfHeaderButtons(FilesWindowController&) {}
     virtual void applyAppearanceChange(FilesWindowController&) {}
     // The controller's own sweep of items whose files are gone.
     virtual void removeNonExistentFiles(FilesWindowController& controller, const QString& caller);
-    virtual void updateThemeViewCornerRadius(FilesWindowController&) {}
+    virtual void updateThemeViewCornerRadius(FilesWindowController& controller);
     // Recolours the empty-shelf label (the controller's own operation).
     virtual void updateNoFilesLabelColor(FilesWindowController&);
     // The header buttons' actions.
@@ -110,7 +116,7 @@ public:
     virtual void startAutoDeleteTimer(FilesWindowController&) {}
     virtual void enableOrDisableNotesButton(FilesWindowController&) {}
     virtual void applyShelfAppearanceOnly(FilesWindowController& controller);
-    virtual void handleDockLiquidGlassForceShelfRefresh(FilesWindowController&) {}
+    virtual void handleDockLiquidGlassForceShelfRefresh(FilesWindowController& controller);
     virtual void contextMenuWillOpen(FilesWindowController&) {}
     virtual void contextMenuDidClose(FilesWindowController&) {}
     virtual void contextMenuDidSendAction(FilesWindowController&) {}
