@@ -313,5 +313,39 @@ TEST_F(FilesShelfNewItemsTest, IconFramesPreferTheDockThemeViewAndMovedIconsGlid
     EXPECT_EQ(view.geometry(), QRect(30, 0, 10, 10));
 }
 
+TEST_F(FilesShelfNewItemsTest, TheLayoutGreetsANewItemOnce) {
+    FilesWindowController& c = *m_controller;
+    c.windowDidLoad();
+    ASSERT_TRUE(c.setShelfWindowFrame(QRectF(100, 0, 600, 92)));
+    c.window()->show();
+    const QUrl fresh = QUrl::fromLocalFile(writeFile(QStringLiteral("Docs/fresh.txt"), "x"));
+    const QUrl older = QUrl::fromLocalFile(writeFile(QStringLiteral("Docs/older.txt"), "x"));
+    c.m_storedFiles = {fresh, older};
+    c.m_lastAddedFiles = {fresh};
+    c.updateIconSizes(nullptr, QStringLiteral("addFile"), true);
+    const auto iconOf = [&](const QUrl& url) -> IconImageView* {
+        for (auto* view : c.window()->findChildren<IconImageView*>()) {
+            if (view->m_associatedFileURL == url && !view->isHidden())
+                return view;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(iconOf(fresh), nullptr);
+    ASSERT_NE(iconOf(older), nullptr);
+    EXPECT_EQ(dotsOf(iconOf(fresh)).size(), 1);
+    EXPECT_TRUE(dotsOf(iconOf(older)).isEmpty());
+    EXPECT_TRUE(c.m_animatedLastAddedFileURLs.contains(fresh));
+    // Not pending, so it bounces.
+    EXPECT_EQ(m_animator.animationsOf(iconOf(fresh), QStringLiteral("bounceIcon")).size(), 1);
+
+    // The next pass draws it again without a second greeting.
+    m_animator.clear();
+    c.m_didTheDockSizeChange = true;
+    c.updateIconSizes(nullptr, QStringLiteral("again"), true);
+    ASSERT_NE(iconOf(fresh), nullptr);
+    EXPECT_TRUE(dotsOf(iconOf(fresh)).isEmpty());
+    EXPECT_TRUE(m_animator.records().isEmpty());
+}
+
 } // namespace
 } // namespace kestrup
