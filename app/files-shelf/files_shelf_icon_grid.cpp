@@ -257,6 +257,11 @@ IconImageView* GridPass::placeItem(const QUrl& url, double x, double y, std::opt
         m_values.showFilesShelfIconDecoratorPref.get() && m_values.showFilesShelfAgeBarDecoratorPref.get();
     icon->setShelfRelativeAgeProgress(ages ? relativeAge : std::nullopt);
     icon->show();
+    // A new item is greeted once: its pop-in and its recently-added dot.
+    if (c.m_lastAddedFiles.contains(url) && !c.m_animatedLastAddedFileURLs.contains(url)) {
+        c.m_animatedLastAddedFileURLs.insert(url);
+        c.presentNewItem(icon, c.removePendingBounceURL(url), size / 4);
+    }
     if (hinted && in.m_slideHint)
         c.services().animatePagingIconSlide(c, icon, in.m_slideHint->m_keyPath,
                                             in.m_slideHint->m_startOffset);

@@ -59,6 +59,8 @@ class DockSeparatorView;
 class IconImageView;
 class KestrupShelfAdaptiveGlassView;
 class PowerPointMonitor;
+struct ShelfMediaPlaybackState;
+struct ShelfSystemInfoState;
 class ThumbnailCache;
 
 namespace dispatch {
@@ -1017,6 +1019,71 @@ public:
     static constexpr const char* loggerCategory = "files";
     // The handle through which the shelf's lines reach the system log.
     const syslog::Logger m_logger{syslog::programSubsystem, QString::fromLatin1(loggerCategory)};
+
+    // ------------------------- header buttons, badges, paging hint, new items
+    // (files_window_controller_chrome_buttons.cpp, _badges.cpp,
+    // _paging_affordance.cpp, _new_items.cpp, _widget_modes.cpp)
+
+    // Places the header buttons for a side shelf (`verticalMode`) or a
+    // bottom shelf on `edge` (none: the edge in effect).
+    void layoutShelfChromeButtons(bool verticalMode, const std::optional<QString>& edge = std::nullopt);
+
+    // The "+n" badge on the last shown icon of a section; `rightSide` says the
+    // hidden items continue to the right (a side shelf centres it).
+    void attachOverflowCountIndicator(IconImageView* icon, int hiddenCount, bool rightSide);
+    // The hidden-items symbol with its count, centred in `rect` (y-up).
+    void addHiddenItemsIndicator(QWidget* container, const QRectF& rect, int count);
+    // The recently-added dot for an indicator base size: max(5, 0.88 × base).
+    static double recentIndicatorDiameter(double base);
+    // Puts the dot on the icon when the decorator settings ask for it and it
+    // has none yet; whether it did.
+    bool addRecentIndicatorIfWanted(IconImageView* icon, double base);
+
+    // The paging hint: the line and its button at the shelf's inner side or
+    // top, shown or hidden; the slide hint a page change leaves for the next
+    // layout, and the slide and fade of a new page's icon (none while the
+    // desktop asks for less motion).
+    void layoutFilesShelfPagingAffordanceLine(QWidget* shelfView, bool sideEdge, bool show,
+                                              const QString& edge, const QRectF& layoutBounds);
+    void preparePagingIconSlideHint(bool sideEdge, const QString& edge);
+    void animatePagingIconSlide(IconImageView* icon, const QString& keyPath, double startOffset);
+    // What the line was last laid out for, so a hover can lay it out again.
+    struct AffordanceLayout {
+        QPointer<QWidget> m_shelfView;
+        bool m_sideEdge = false;
+        QString m_edge;
+        QRectF m_layoutBounds;
+    };
+    AffordanceLayout m_lastFilesShelfPagingAffordanceLayout;
+
+    // New items: the notes written in the Notes folder a moment ago (from 15 s
+    // before now to 2 s after it) go on the shelf; a new icon is greeted (the
+    // shelves' fades restart, a pop-in while `bounce`, the recently-added dot
+    // for a quarter of the icon's width as `indicatorBase`), and a refresh
+    // asked for while a bounce runs waits 0.62 s.
+    static bool isRecentNoteModificationTime(double modified, double now);
+    void addRecentlyModifiedNotes();
+    void presentNewItem(IconImageView* icon, bool bounce, double indicatorBase);
+    // Takes the URL out of the pending bounces: true when it was not pending.
+    bool removePendingBounceURL(const std::optional<QUrl>& url);
+    void deferPostAddRefresh(const QString& source, std::function<void()> action);
+    // URL → frame (y-up) of the icons in the clear and the Dock-style theme
+    // view, the Dock-style view's frame winning.
+    QHash<QUrl, QRectF> currentIconFramesByURL() const;
+    // The 0.1 s ease-out glide of a moved icon to `frame` (its parent's space).
+    static void animateIconFrameChange(QWidget* view, const QRectF& frame);
+
+    // Widget content modes: a fresh state goes to its widget view (or asks
+    // for one relayout while the view does not exist yet); a drag zoom turns
+    // a widget mode into the files, kept after a drop, given back after a
+    // cancel.
+    void applyFilesShelfMediaPlaybackState(const ShelfMediaPlaybackState& state);
+    void applyFilesShelfSystemInfoStates(const QList<ShelfSystemInfoState>& states);
+    void resetFilesShelfContentModeForDragZoom(const QString& reason, bool relayout);
+    void keepDefaultFilesShelfContentModeAfterDrop(const QString& reason);
+    void restoreFilesShelfContentModeAfterCancelledDragZoom(const QString& reason);
+    // The edge in effect, recorded as the process-wide current edge.
+    QString resolveWidgetShelfEdge();
 
     // The utility button scale factor for a scale setting in percent.
     static double buttonScaleFactor(double percent);

@@ -6,6 +6,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/preferences/shelf_limits.h"
+#include "app/settings/preferences_store.h"
 #include "platform/defaults/defaults.h"
 #include "platform/input/local_event_monitors.h"
 #include "platform/notifications/notification_center.h"
@@ -81,6 +82,50 @@ QList<QUrl> FilesWindowServices::storedApps(FilesWindowController&) {
 
 QList<int> FilesWindowServices::areaIndicesForFile(FilesWindowController& controller, const QUrl& url) {
     return controller.areaIndicesForFile(url);
+}
+
+void FilesWindowServices::layoutShelfChromeButtons(FilesWindowController& controller, bool vertical,
+                                                   const QString& edge) {
+    controller.layoutShelfChromeButtons(vertical, edge);
+}
+
+void FilesWindowServices::applyOverflowCountIndicator(FilesWindowController& controller, IconImageView* icon,
+                                                      int hiddenCount, bool newItemsOnLeft) {
+    controller.attachOverflowCountIndicator(icon, hiddenCount, newItemsOnLeft);
+}
+
+void FilesWindowServices::showHiddenItemsIndicator(FilesWindowController& controller, QWidget* container,
+                                                   const QRectF& frame, int count) {
+    controller.addHiddenItemsIndicator(container, frame, count);
+}
+
+void FilesWindowServices::highlightRecentShelfIcon(FilesWindowController& controller, IconImageView* icon,
+                                                   double decorationSize) {
+    controller.addRecentIndicatorIfWanted(icon, decorationSize);
+}
+
+void FilesWindowServices::preparePagingIconSlideHint(FilesWindowController& controller, bool vertical,
+                                                     const QString& edge) {
+    controller.preparePagingIconSlideHint(vertical, edge);
+}
+
+void FilesWindowServices::layoutPagingAffordance(FilesWindowController& controller, QWidget* container,
+                                                 bool vertical, bool shows, const QString& edge,
+                                                 const QRectF& rect) {
+    controller.layoutFilesShelfPagingAffordanceLine(container, vertical, shows, edge, rect);
+}
+
+void FilesWindowServices::animatePagingIconSlide(FilesWindowController& controller, IconImageView* icon,
+                                                 const QString& keyPath, double startOffset) {
+    controller.animatePagingIconSlide(icon, keyPath, startOffset);
+}
+
+QHash<QUrl, QRectF> FilesWindowServices::currentIconFramesByURL(FilesWindowController& controller) {
+    return controller.currentIconFramesByURL();
+}
+
+void FilesWindowServices::setFilesShelfContentMode(FilesWindowController&, const QString& mode) {
+    PreferencesStore::shared().setFilesShelfContentMode(mode);
 }
 
 bool FilesWindowServices::readCloudItem(const QUrl& url) {

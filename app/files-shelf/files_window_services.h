@@ -28,6 +28,7 @@ class FilesShelfHideModeDelegate;
 class FilesWindowController;
 class IconImageView;
 class NotificationCenter;
+class SecondShelfFadeControl;
 
 namespace input {
 class LocalEventMonitors;
@@ -176,7 +177,10 @@ public:
         Q_UNUSED(source);
     }
     // URL → frame of the icons now shown in the clear and Dock-style theme views.
-    virtual QHash<QUrl, QRectF> currentIconFramesByURL(FilesWindowController&) { return {}; }
+    virtual QHash<QUrl, QRectF> currentIconFramesByURL(FilesWindowController& controller);
+    // The open Screenshots & Downloads shelves a new item wakes; none until
+    // that shelf exists.
+    virtual QList<SecondShelfFadeControl*> screenshotsDownloadsShelves() { return {}; }
     virtual void beginSeparatorLayout(FilesWindowController&, bool hideSeparators) {
         Q_UNUSED(hideSeparators);
     }
@@ -196,10 +200,9 @@ public:
     virtual void resetFilesShelfPagingDecorationsForEdgeChange(FilesWindowController&) {}
     virtual void resetFilesShelfExpandedPaging(FilesWindowController&) {}
     virtual void resetFilesShelfVisiblePaging(FilesWindowController&) {}
-    virtual void preparePagingIconSlideHint(FilesWindowController&, bool vertical, const QString& edge) {
-        Q_UNUSED(vertical);
-        Q_UNUSED(edge);
-    }
+    // The controller's own slide hint.
+    virtual void preparePagingIconSlideHint(FilesWindowController& controller, bool vertical,
+                                            const QString& edge);
     virtual bool canLayoutPagingList(FilesWindowController&, const QList<QUrl>& otherItems,
                                      const QList<QUrl>& notes, bool vertical, const QRectF& rect) {
         Q_UNUSED(otherItems);
@@ -218,14 +221,11 @@ public:
         Q_UNUSED(edge);
         Q_UNUSED(rect);
     }
-    virtual void layoutPagingAffordance(FilesWindowController&, QWidget* container, bool vertical, bool shows,
-                                        const QString& edge, const QRectF& rect) {
-        Q_UNUSED(container);
-        Q_UNUSED(vertical);
-        Q_UNUSED(shows);
-        Q_UNUSED(edge);
-        Q_UNUSED(rect);
-    }
+    // The controller's own paging hint line.
+    virtual void layoutPagingAffordance(FilesWindowController& controller, QWidget* container, bool vertical,
+                                        bool shows, const QString& edge, const QRectF& rect);
+    // A click on the paging hint: the next page of the section (paging).
+    virtual void pagingAffordanceClicked(FilesWindowController&) {}
     virtual void layoutExpandedPagingButtons(FilesWindowController&, QWidget* contentView, bool vertical,
                                              const QRectF& rect) {
         Q_UNUSED(contentView);
@@ -237,6 +237,10 @@ public:
         Q_UNUSED(rect);
     }
     // The widget content views.
+    // Writes the content mode through the settings store, which announces it.
+    virtual void setFilesShelfContentMode(FilesWindowController&, const QString& mode);
+    // Shows the view of the content mode now set (the content-mode code).
+    virtual void applyFilesShelfContentMode(FilesWindowController&) {}
     virtual void layoutFilesShelfMediaControls(FilesWindowController&, QWidget* container, bool vertical,
                                                const QRectF& rect) {
         Q_UNUSED(container);
@@ -250,10 +254,9 @@ public:
         Q_UNUSED(rect);
     }
     // The header chrome.
-    virtual void layoutShelfChromeButtons(FilesWindowController&, bool vertical, const QString& edge) {
-        Q_UNUSED(vertical);
-        Q_UNUSED(edge);
-    }
+    // The controller's own header button layout.
+    virtual void layoutShelfChromeButtons(FilesWindowController& controller, bool vertical,
+                                          const QString& edge);
     virtual bool isMouseInsideShelf(FilesWindowController&) { return false; }
     virtual void showShelfChromeButtons(FilesWindowController&) {}
     virtual void updateAppDrawerButton(FilesWindowController&, double pointSize) { Q_UNUSED(pointSize); }
@@ -332,32 +335,17 @@ public:
         return 0;
     }
     // The "+n" badge of the last icon of a section with hidden items.
-    virtual void applyOverflowCountIndicator(FilesWindowController&, IconImageView* icon, int hiddenCount,
-                                             bool newItemsOnLeft) {
-        Q_UNUSED(icon);
-        Q_UNUSED(hiddenCount);
-        Q_UNUSED(newItemsOnLeft);
-    }
+    virtual void applyOverflowCountIndicator(FilesWindowController& controller, IconImageView* icon,
+                                             int hiddenCount, bool newItemsOnLeft);
     // The badge counting hidden items, drawn over `frame` (bottom-left space).
-    virtual void showHiddenItemsIndicator(FilesWindowController&, QWidget* container, const QRectF& frame,
-                                          int count) {
-        Q_UNUSED(container);
-        Q_UNUSED(frame);
-        Q_UNUSED(count);
-    }
+    virtual void showHiddenItemsIndicator(FilesWindowController& controller, QWidget* container,
+                                          const QRectF& frame, int count);
     // The slide and fade of an icon after a page turn.
-    virtual void animatePagingIconSlide(FilesWindowController&, IconImageView* icon, const QString& keyPath,
-                                        double startOffset) {
-        Q_UNUSED(icon);
-        Q_UNUSED(keyPath);
-        Q_UNUSED(startOffset);
-    }
+    virtual void animatePagingIconSlide(FilesWindowController& controller, IconImageView* icon,
+                                        const QString& keyPath, double startOffset);
     // The recently-added decoration of a note's icon, without the pop-in.
-    virtual void highlightRecentShelfIcon(FilesWindowController&, IconImageView* icon,
-                                          double decorationSize) {
-        Q_UNUSED(icon);
-        Q_UNUSED(decorationSize);
-    }
+    virtual void highlightRecentShelfIcon(FilesWindowController& controller, IconImageView* icon,
+                                          double decorationSize);
     // Asks the cloud-placeholder test about `url` and puts its answer on the icon.
     virtual void applyCloudPlaceholderState(FilesWindowController&, IconImageView* icon, const QUrl& url) {
         Q_UNUSED(icon);

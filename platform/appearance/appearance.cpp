@@ -8,11 +8,15 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPalette>
 #include <QVariant>
+
+#include <cmath>
 
 namespace kestrup::appearance {
 
@@ -22,6 +26,51 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kColorSchemeKey = QStringLiteral("color-scheme");
+const QString kInterfaceNamespace = QStringLiteral("org.gnome.desktop.interface");
+const QString kEnableAnimationsKey = QStringLiteral("enable-animations");
+
+std::atomic<int>& reduceMotionOverride() {
+    // -1: none, else the answer.
+    static std::atomic<int> value{-1};
+    return value;
+}
+
+// The portal wraps a Boolean like any other value.
+std::optional<bool> booleanSetting(QVariant value) {
+    for (int depth = 0; depth < 4 && value.metaType() == QMetaType::fromType<QDBusVariant>(); ++depth)
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
+}
+
+// KDE's "AnimationDurationFactor" of the [KDE] group of kdeglobals.
+std::optional<double> kdeAnimationDurationFactor() {
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    QFile file(folder + QStringLiteral("/kdeglobals"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    bool inGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1String("[KDE]");
+            continue;
+        }
+        if (!inGroup || !line.startsWith(QLatin1String("AnimationDurationFactor")))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.left(equals).trimmed() != QLatin1String("AnimationDurationFactor"))
+            continue;
+        bool ok = false;
+        const double factor = line.mid(equals + 1).trimmed().toDouble(&ok);
+        if (ok)
+            return factor;
+    }
+    return std::nullopt;
+}
 // The dynamic property that holds a view's own appearance.
 const char* const kViewAppearanceProperty = "kestrupAppearance";
 
@@ -98,8 +147,26 @@ AppearanceCenter& AppearanceCenter::shared() {
 
 AppearanceCenter::AppearanceCenter() : AppearanceCenter(Options{}) {}
 
+bool reduceMotionForDesktopSettings(std::optional<bool> enableAnimations,
+                                    std::optional<double> kdeAnimationDurationFactor) {
+    return (enableAnimations && !*enableAnimations) ||
+           (kdeAnimationDurationFactor && *kdeAnimationDurationFactor == 0.0);
+}
+
+bool reduceMotion() {
+    const int forced = reduceMotionOverride().load();
+    if (forced >= 0)
+        return forced == 1;
+    return AppearanceCenter::shared().reduceMotion();
+}
+
+void setReduceMotionOverrideForTesting(std::optional<bool> reduce) {
+    reduceMotionOverride() = reduce ? int(*reduce) : -1;
+}
+
 AppearanceCenter::AppearanceCenter(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
+    m_kdeAnimationDurationFactor = kdeAnimationDurationFactor().value_or(std::nan(""));
     m_paletteAppearance = static_cast<int>(currentPaletteAppearance());
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -109,6 +176,13 @@ AppearanceCenter::AppearanceCenter(Options options, QObject* parent)
 AppearanceCenter::~AppearanceCenter() {
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
+}
+
+bool AppearanceCenter::reduceMotion() const {
+    const int enabled = m_enableAnimations.load();
+    const double factor = m_kdeAnimationDurationFactor.load();
+    return reduceMotionForDesktopSettings(enabled < 0 ? std::nullopt : std::optional<bool>(enabled == 1),
+                                          std::isnan(factor) ? std::nullopt : std::optional<double>(factor));
 }
 
 Appearance AppearanceCenter::systemAppearance() const {
@@ -190,10 +264,31 @@ void AppearanceCenter::askPortal() {
         m_portalAnswered = true;
         setPortalScheme(appearanceForColorScheme(*number));
     });
+    askPortalForAnimations(bus);
+}
+
+void AppearanceCenter::askPortalForAnimations(QDBusConnection& bus) {
+    QDBusMessage call = QDBusMessage::createMethodCall(m_options.portalService, kPortalPath,
+                                                       kSettingsInterface, QStringLiteral("Read"));
+    call << kInterfaceNamespace << kEnableAnimationsKey;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusMessage reply = finished->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        if (const std::optional<bool> enabled = booleanSetting(reply.arguments().constFirst()))
+            m_enableAnimations = int(*enabled);
+    });
 }
 
 void AppearanceCenter::onPortalSettingChanged(const QString& nameSpace, const QString& key,
                                               const QDBusVariant& value) {
+    if (nameSpace == kInterfaceNamespace && key == kEnableAnimationsKey) {
+        if (const std::optional<bool> enabled = booleanSetting(QVariant::fromValue(value)))
+            m_enableAnimations = int(*enabled);
+        return;
+    }
     if (nameSpace != kAppearanceNamespace || key != kColorSchemeKey)
         return;
     const std::optional<quint32> number = colorSchemeNumber(QVariant::fromValue(value));

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <optional>
 
+class QDBusConnection;
 class QPalette;
 
 namespace kestrup::appearance {
@@ -34,6 +35,18 @@ std::optional<Appearance> appearanceForColorScheme(quint32 colorScheme);
 
 // Dark when the palette's window colour is darker than mid-grey.
 Appearance appearanceForPalette(const QPalette& palette);
+
+// Whether the desktop asks for less motion: GNOME's "enable-animations" off
+// (org.gnome.desktop.interface, read through the portal's settings), or KDE's
+// "AnimationDurationFactor" 0 (the [KDE] group of kdeglobals); false when
+// neither is known.
+bool reduceMotionForDesktopSettings(std::optional<bool> enableAnimations,
+                                    std::optional<double> kdeAnimationDurationFactor);
+// The desktop's answer now, through the shared centre (any thread once it
+// exists; create it on the main thread first).
+bool reduceMotion();
+// Tests put their own answer in place; none gives the desktop's back.
+void setReduceMotionOverrideForTesting(std::optional<bool> reduce);
 
 class AppearanceCenter : public QObject {
     Q_OBJECT
@@ -68,6 +81,8 @@ public:
     // Whether the question to the portal still waits for its reply (or its
     // error). Main thread.
     bool portalQuestionPending() const { return m_portalQuestionPending; }
+    // Whether the desktop asks for less motion (see `reduceMotionForDesktopSettings`).
+    bool reduceMotion() const;
 
     // --- changes (main thread) ---------------------------------------------------
     void setApplicationOverride(std::optional<Appearance> appearance);
@@ -87,6 +102,7 @@ private Q_SLOTS:
 
 private:
     void askPortal();
+    void askPortalForAnimations(QDBusConnection& bus);
     void setPortalScheme(std::optional<Appearance> scheme);
     void refreshSystemAppearance();
 
@@ -97,6 +113,10 @@ private:
     std::atomic<int> m_override{-1};
     std::atomic<bool> m_portalAnswered{false};
     bool m_portalQuestionPending = false;
+    // -1 unknown, else whether GNOME's animations are enabled.
+    std::atomic<int> m_enableAnimations{-1};
+    // KDE's animation speed factor; NaN when unknown.
+    std::atomic<double> m_kdeAnimationDurationFactor;
 };
 
 } // namespace kestrup::appearance

@@ -6,21 +6,28 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QUuid>
 
 namespace kestrup::appearance {
 
-// The desktop portal's Settings interface, answering one colour scheme.
+// The desktop portal's Settings interface, answering one colour scheme and
+// GNOME's animation switch.
 class FakePortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
 public:
     quint32 m_scheme = 1;
+    bool m_enableAnimations = true;
 
 public Q_SLOTS:
     QDBusVariant Read(const QString& nameSpace, const QString& key) {
+        if (nameSpace == QLatin1String("org.gnome.desktop.interface") &&
+            key == QLatin1String("enable-animations"))
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(m_enableAnimations))));
         if (nameSpace != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
             return QDBusVariant(QVariant(QString()));
         // Read wraps the value twice.
@@ -151,6 +158,65 @@ TEST(Appearance, ThePortalsColourSchemeWinsOverThePalette) {
     announce(0);
     ASSERT_TRUE(test::waitUntil([&] { return changed.count() >= 2; }, 10));
     EXPECT_EQ(center.systemAppearance(), Appearance::dark);
+
+    bus.unregisterService(service);
+    QDBusConnection::disconnectFromBus(service);
+}
+
+TEST(Appearance, ReduceMotionFromEitherDesktopsSetting) {
+    const struct {
+        std::optional<bool> m_enableAnimations;
+        std::optional<double> m_kdeFactor;
+        bool m_reduce;
+    } rows[] = {{std::nullopt, std::nullopt, false}, {true, std::nullopt, false}, {false, std::nullopt, true},
+                {std::nullopt, 0.0, true},           {std::nullopt, 0.5, false},  {true, 0.0, true}};
+    for (const auto& row : rows)
+        EXPECT_EQ(reduceMotionForDesktopSettings(row.m_enableAnimations, row.m_kdeFactor), row.m_reduce);
+
+    // KDE's factor from kdeglobals, only in its [KDE] group.
+    test::TemporaryHome home;
+    QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    const auto writeGlobals = [](const QByteArray& text) {
+        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kdeglobals"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    EXPECT_FALSE(AppearanceCenter(AppearanceCenter::Options{QString(), false}).reduceMotion());
+    writeGlobals("[General]\nAnimationDurationFactor=0\n[KDE]\nAnimationDurationFactor=0.5\n");
+    EXPECT_FALSE(AppearanceCenter(AppearanceCenter::Options{QString(), false}).reduceMotion());
+    writeGlobals("[KDE]\nLookAndFeelPackage=x\nAnimationDurationFactor = 0\n");
+    EXPECT_TRUE(AppearanceCenter(AppearanceCenter::Options{QString(), false}).reduceMotion());
+
+    // Tests put their own answer in place of the desktop's.
+    setReduceMotionOverrideForTesting(true);
+    EXPECT_TRUE(reduceMotion());
+    setReduceMotionOverrideForTesting(false);
+    EXPECT_FALSE(reduceMotion());
+    setReduceMotionOverrideForTesting(std::nullopt);
+}
+
+TEST(Appearance, ThePortalsAnimationSwitchAsksForLessMotion) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    const QString service =
+        QStringLiteral("org.kestrup.test.Portal%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, service);
+    ASSERT_TRUE(bus.isConnected());
+    FakePortal portal;
+    portal.m_enableAnimations = false;
+    ASSERT_TRUE(bus.registerObject(kPortalPath, &portal, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(service));
+
+    AppearanceCenter center(AppearanceCenter::Options{service, true});
+    ASSERT_TRUE(test::waitUntil([&] { return center.reduceMotion(); }, 10));
+
+    // Switched on again at run time.
+    QDBusMessage signal = QDBusMessage::createSignal(
+        kPortalPath, QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+    signal << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations")
+           << QVariant::fromValue(QDBusVariant(QVariant(true)));
+    bus.send(signal);
+    ASSERT_TRUE(test::waitUntil([&] { return !center.reduceMotion(); }, 10));
 
     bus.unregisterService(service);
     QDBusConnection::disconnectFromBus(service);
