@@ -194,6 +194,19 @@ TEST_F(StackGroupingTest, AMissingMemberIsLeftOutAndStaysOnTheShelf) {
     const QUrl stack = onlyStack();
     EXPECT_EQ(c().stackMemberURLs(stack), (QList<QUrl>{abc[0], abc[2]}));
     EXPECT_EQ(c().m_storedFiles, (QList<QUrl>{stack, abc[1]}));
+
+    // A stack's own member whose file is gone is not carried over either,
+    // and a stack left with one real member is no stack.
+    const QList<QUrl> more = files({"d.txt", "e.txt", "f.txt"});
+    const QUrl named = stackOf({more[0], more[1]}, QStringLiteral("Named"));
+    QFile::remove(more[1].toLocalFile());
+    c().m_storedFiles = {named, more[2]};
+    EXPECT_FALSE(c().groupFilesIntoStack(named, {}));
+    EXPECT_EQ(c().stackMemberURLs(named), (QList<QUrl>{more[0], more[1]}));
+    ASSERT_TRUE(c().groupFilesIntoStack(named, {more[2]}));
+    EXPECT_EQ(c().stackMemberURLs(named), (QList<QUrl>{more[0], more[2]}));
+    EXPECT_EQ(log.linesContaining("leaving a missing file out of the stack: " + more[1].toLocalFile()).size(),
+              2);
 }
 
 TEST_F(StackGroupingTest, AFailedStackWriteKeepsEveryItemOnTheShelf) {
