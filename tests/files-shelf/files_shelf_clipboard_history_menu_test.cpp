@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,18 @@ TEST_F(ClipboardHistoryMenuTest, TheEntryClearsThroughTheSettingsStoreThenLetsGo
     QAction* action = renderer.actionFor(model->entryAt(0).get());
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), QStringLiteral("Delete Clipboard History"));
-    EXPECT_FALSE(action->icon().isNull());
+    // The symbol is drawn in the orange of the entry's tint.
+    const QImage symbol = action->icon().pixmap(32, 32).toImage();
+    bool orange = false;
+    for (int y = 0; y < symbol.height() && !orange; ++y)
+        for (int x = 0; x < symbol.width() && !orange; ++x) {
+            const QColor pixel = symbol.pixelColor(x, y);
+            orange = pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 190 &&
+                     pixel.blue() < 80;
+        }
+    EXPECT_TRUE(orange);
+    renderer.menu()->adjustSize();
+    test::saveArtefact(renderer.menu()->grab().toImage(), QStringLiteral("delete-clipboard-history-menu"));
     action->trigger();
 
     EXPECT_EQ(steps, (QStringList{"clear", "relayout clearClipboardHistoryFromFilesShelfContextMenu!"}));
