@@ -56,6 +56,7 @@
 namespace kestrup {
 
 class DockSeparatorView;
+struct DuplicateSelectionItem;
 class IconImageView;
 class KestrupShelfAdaptiveGlassView;
 class PowerPointMonitor;
@@ -522,6 +523,66 @@ public:
     QList<QList<QUrl>> filesByArea(const QList<QUrl>& urls) const;
     // The areas of an item as the item store knows them; [0] until set.
     std::function<QList<int>(const QUrl&)> m_areaIndicesForFileProvider;
+
+    // ------------------------------------- grouping and ungrouping stacks
+    // (files_window_controller_stacks_grouping.cpp). Every change saves the
+    // store and relays out; member files stay where they are on disk.
+
+    // Groups `target` (a stackable shelf item) and `others` into one stack at
+    // the target's place; files from outside are added first. A stack target
+    // keeps its file and name; other stacks grouped in are deleted. False,
+    // the shelf as it was, with fewer than two members whose files exist.
+    bool groupFilesIntoStack(const QUrl& target, const QList<QUrl>& others);
+    // Replaces a stack on the shelf by its members whose files exist, from
+    // its place on and in its area; members already on the shelf stay put.
+    bool ungroupStack(const QUrl& stack);
+    // Regroups the members of the last ungrouped stack still on the shelf at
+    // the stack's former place; true when a stack was made.
+    bool undoLastStackUngroup();
+    // Takes members out of a stack; with `returnToShelf` they become single
+    // items after it, else they leave the shelf. A stack left with fewer than
+    // two members dissolves.
+    bool removeMembersFromStack(const QList<QUrl>& members, const QUrl& stack, bool returnToShelf);
+    QSet<QString> stackMemberKeys(const QList<QUrl>& urls) const;
+    // The first stack on the shelf whose members are exactly these.
+    std::optional<QUrl> existingStackWithMembers(const QList<QUrl>& urls) const;
+    // Where the add operation will hold `url` for `caller`, by its own rule.
+    QUrl expectedShelfURL(const QUrl& url, const QString& caller) const;
+    // A stack on the shelf that already holds these incoming files, as given
+    // or as the add would store them.
+    std::optional<QUrl> existingStackMatchingIncomingFiles(const QList<QUrl>& urls,
+                                                           const QString& caller) const;
+    void reportDuplicateStack(const QUrl& stack, const QString& caller);
+
+    // --------------------------------------------- duplicating shelf items
+    // (files_window_controller_duplicate.cpp)
+
+    using DuplicateSelectionItem = kestrup::DuplicateSelectionItem;
+    // One record per distinct shelf file the views show (notes, stacks and
+    // missing files left out), in the area the view shows it.
+    QList<DuplicateSelectionItem> duplicateSelectionItems(const QList<IconImageView*>& iconViews);
+    // The same for shelf URLs; `areaOverrides` (by member key) replaces an
+    // item's own areas.
+    QList<DuplicateSelectionItem>
+    duplicateSelectionItemsForURLs(const QList<QUrl>& urls, const QHash<QString, QList<int>>& areaOverrides);
+    // Copies each item beside its file under a free name and puts the copy
+    // right after it on the shelf, in the record's areas.
+    void duplicateShelfItems(QList<DuplicateSelectionItem> items);
+    void duplicateSelectedFilesFromMenu();
+    // The first free "name Copy.ext", "name Copy 2.ext", ... beside `source`;
+    // only a hint: the copy itself is created exclusively.
+    static std::optional<QUrl> duplicateDestinationURL(const QUrl& source);
+
+    // ------------------------------------- clipboard history from the menu
+    // (files_window_controller_clipboard_history.cpp)
+
+    menus::MenuEntry makeDeleteClipboardHistoryMenuItem();
+    void clearClipboardHistoryFromFilesShelfContextMenu();
+    // Clears the clipboard history; none: the program's settings store does.
+    std::function<void()> m_clearClipboardHistory;
+
+    // The detail text of the "filesShelf.add.stored" trace (_add.cpp).
+    QString filesShelfAddTraceDetails(const QString& sourceTag, const QUrl& fileURL);
 
     // ---------------------------------------- drop-zone resolution
     // (files_window_controller_drop_resolution.cpp)

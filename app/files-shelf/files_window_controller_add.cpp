@@ -7,6 +7,7 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/helpers/note_files.h"
 #include "app/foundation/localized.h"
+#include "app/items/thumbnail_cache.h"
 #include "app/preferences/setting_values.h"
 #include "platform/files/files.h"
 
@@ -53,6 +54,14 @@ void FilesWindowController::recordFileHistory(const QString& path) {
     while (m_fileHistory.size() > 15)
         m_fileHistory.removeLast();
     services().saveFileHistory(*this);
+}
+
+QString FilesWindowController::filesShelfAddTraceDetails(const QString& sourceTag, const QUrl& fileURL) {
+    ThumbnailCache& cache =
+        m_filesShelfThumbnailCache ? *m_filesShelfThumbnailCache : ThumbnailCache::shared();
+    return QStringLiteral("source:") + sourceTag + QStringLiteral(" file:") + lastPathComponent(fileURL) +
+           QStringLiteral(" files:") + QString::number(m_storedFiles.size()) + QStringLiteral(" apps:") +
+           QString::number(FilesShelfStore::storedApps().size()) + QLatin1Char(' ') + cache.debugSummary();
 }
 
 std::optional<QUrl> FilesWindowController::addFileToShelf(const QUrl& fileURL, const QString& source,
@@ -169,9 +178,7 @@ std::optional<QUrl> FilesWindowController::addFileToShelf(const QUrl& fileURL, c
         m_pendingLastAddedFileBounceURLs.insert(shelfURL);
         m_animatedLastAddedFileURLs.remove(shelfURL);
     }
-    log(QStringLiteral("filesShelf.add.stored source:") + source + QStringLiteral(" file:") +
-        lastPathComponent(shelfURL) + QStringLiteral(" files:") + QString::number(m_storedFiles.size()) +
-        QStringLiteral(" apps:") + QString::number(FilesShelfStore::storedApps().size()));
+    log(QStringLiteral("filesShelf.add.stored ") + filesShelfAddTraceDetails(source, shelfURL));
 
     const SettingValues& values = settingValues();
     const bool historyOfCaller =
