@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -229,12 +230,19 @@ private:
 };
 
 QHash<QUrl, double> GridPass::relativeAges(const QList<QUrl>& urls) {
+    // Each distinct URL by its first position; a hash keeps this linear for
+    // long areas.
     QList<QUrl> unique;
+    QSet<QUrl> seen;
+    seen.reserve(urls.size());
     for (const QUrl& url : urls) {
-        if (!unique.contains(url))
+        if (!seen.contains(url)) {
+            seen.insert(url);
             unique.append(url);
+        }
     }
     QHash<QUrl, double> ages;
+    ages.reserve(unique.size());
     const qsizetype n = unique.size();
     for (qsizetype i = 0; i < n; ++i)
         ages.insert(unique[i], n > 1 ? double(i) / double(n - 1) : 0.0);
