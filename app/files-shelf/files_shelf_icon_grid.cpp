@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -113,6 +114,17 @@ QRectF areaHeaderFrame(bool vertical, const QRectF& slot, double top, double bot
     return QRectF(slot.x(), bottom, slot.width(), std::max(0.0, top - bottom - labelRoom));
 }
 
+QRectF notesSectionFrame(bool vertical, const QRectF& layoutRect, const QRectF& filesRect, double edgeInset,
+                         double span, double notesLength, double bottomMargin) {
+    if (vertical) {
+        const double filesTop = filesRect.y() + filesRect.height();
+        return QRectF(layoutRect.x() + edgeInset, filesTop, std::max(0.0, span - 2 * edgeInset),
+                      std::max(0.0, layoutRect.y() + layoutRect.height() - filesTop));
+    }
+    return QRectF(layoutRect.x() + 30, layoutRect.y() + bottomMargin, std::max(0.0, notesLength),
+                  std::max(0.0, layoutRect.height() - 2 * bottomMargin));
+}
+
 bool areaDecorationFits(bool vertical, const QRectF& slot, double iconSize, double labelHeight) {
     if (vertical)
         return slot.height() >= std::max(iconSize + 8, 24.0) &&
@@ -195,7 +207,10 @@ private:
     void drawEmptyShelf();
     void drawPlaceholderHeader(int position, int area, const QRectF& slot, const AreaVerticalBounds& bounds,
                                bool filteredEmpty, const QList<int>& filter);
-    double bottomReserve();
+    double bottomReserve() const { return m_bottomReserve; }
+    // The y of the notes/files separator's base on a side shelf, relative to
+    // the layout rectangle: one label height below the last note's label.
+    double sideNotesSeparatorBase() const;
     static QHash<QUrl, double> relativeAges(const QList<QUrl>& urls);
 
     FilesWindowController& c;
@@ -206,38 +221,37 @@ private:
     const bool m_newestOnRight;
     const bool m_labelsOn;
     double m_topOffset = 0;
-    std::optional<double> m_bottomReserve;
+    double m_bottomReserve = 0;
     std::optional<double> m_notesBottom;
+    QRectF m_filesRect;
     int m_layoutAreaCount = 1;
     int m_shownFileItems = 0;
     FilesShelfGridResult m_result;
 };
 
 QHash<QUrl, double> GridPass::relativeAges(const QList<QUrl>& urls) {
+    // Each distinct URL by its first position; a hash keeps this linear for
+    // long areas.
     QList<QUrl> unique;
+    QSet<QUrl> seen;
+    seen.reserve(urls.size());
     for (const QUrl& url : urls) {
-        if (!unique.contains(url))
+        if (!seen.contains(url)) {
+            seen.insert(url);
             unique.append(url);
+        }
     }
     QHash<QUrl, double> ages;
+    ages.reserve(unique.size());
     const qsizetype n = unique.size();
     for (qsizetype i = 0; i < n; ++i)
         ages.insert(unique[i], n > 1 ? double(i) / double(n - 1) : 0.0);
     return ages;
 }
 
-double GridPass::bottomReserve() {
-    if (!m_bottomReserve) {
-        const bool hasUnits = !in.m_visibleNotes.isEmpty() || !in.m_otherItems.isEmpty();
-        double remembered = 0;
-        if (!in.m_vertical && hasUnits && c.m_pendingBottomPagingSeparatorReserveSnapshot)
-            remembered = *c.m_pendingBottomPagingSeparatorReserveSnapshot;
-        c.m_pendingBottomPagingSeparatorReserveSnapshot.reset();
-        m_bottomReserve =
-            std::max({remembered, in.m_pagingLineShown ? 22.0 : 0.0, in.m_pagingButtonsShown ? 24.0 : 0.0,
-                      !in.m_vertical && in.m_pagingButtonsShown ? 12.0 : 0.0});
-    }
-    return *m_bottomReserve;
+double GridPass::sideNotesSeparatorBase() const {
+    return H() - in.m_rowSpacing - in.m_labelHeight - in.m_iconSize - 6 - m_topOffset -
+           double(in.m_visibleNotes.size() - 1) * (in.m_rowSpacing + in.m_iconSize) - in.m_labelHeight;
 }
 
 IconImageView* GridPass::placeItem(const QUrl& url, double x, double y, std::optional<int> areaIndex,
@@ -340,8 +354,7 @@ void GridPass::placeNotesFilesSeparator() {
         return;
     QRectF frame;
     if (in.m_vertical) {
-        const double base = H() - in.m_rowSpacing - in.m_labelHeight - in.m_iconSize - 6 - m_topOffset -
-                            double(notes - 1) * (in.m_rowSpacing + in.m_iconSize) - in.m_labelHeight;
+        const double base = sideNotesSeparatorBase();
         const bool decorations = in.m_pagingDecorationsShown;
         const double inset = in.m_edgeInset + (decorations ? 7 : 3) + (decorations ? 2 : 0) +
                              (tight() ? (decorations ? 3 : 1) : 0);
@@ -349,7 +362,6 @@ void GridPass::placeNotesFilesSeparator() {
             std::max(0.0, (in.m_span - std::min(32.0, std::max(16.0, in.m_span * 0.42))) * 0.5);
         const double x = std::min(std::max(std::max(2.0, inset), decorationMin()), sideRoom);
         frame = QRectF(x, base - 17, std::max(0.0, in.m_span - 2 * x), 1);
-        m_notesBottom = m_rect.y() + base - 17;
     } else {
         const double v = std::max(8.0, bottomReserve());
         frame = QRectF(30 + in.m_notesLength, v, 1, std::max(0.0, H() - 2 * v));
@@ -397,13 +409,7 @@ void GridPass::drawPlaceholderHeader(int position, int area, const QRectF& slot,
 }
 
 void GridPass::layOutAreas() {
-    std::optional<double> notesBottom = m_notesBottom;
-    // A centred stack keeps its offset below the files; a full side shelf
-    // keeps half the header room there for its lower row of buttons.
-    const double topMargin = in.m_rowSpacing + in.m_labelHeight + m_topOffset;
-    const double bottomMargin = std::max(m_topOffset, (36 + 8 * in.m_buttonScale) / 2);
-    const QRectF filesRect = filesRectForAreas(in.m_vertical, m_rect, in.m_notesLength, in.m_filesLength,
-                                               topMargin, bottomMargin, notesBottom);
+    const QRectF& filesRect = m_filesRect;
     c.m_filesAreaInfoPillShouldShowByArea.clear();
     const QList<QList<QUrl>> itemsPerArea = c.services().itemsPerArea(c, in.m_otherItems, in.m_areaCount);
     const bool pagesByIndex = in.m_expanded || in.m_swipeThroughVisibleItems;
@@ -627,6 +633,13 @@ void GridPass::drawEmptyShelf() {
 FilesShelfGridResult GridPass::run() {
     m_layoutAreaCount = std::max(1, int(in.m_layoutAreaIndices.size()));
     const bool hasNotes = !in.m_visibleNotes.isEmpty();
+    // Every pass takes the reserve the paging chrome left behind, used or not,
+    // so an old one never reaches a later pass.
+    const double remembered =
+        c.consumeBottomPagingSeparatorReserve(in.m_vertical, hasNotes || !in.m_otherItems.isEmpty());
+    m_bottomReserve =
+        std::max({remembered, in.m_pagingLineShown ? 22.0 : 0.0, in.m_pagingButtonsShown ? 24.0 : 0.0,
+                  !in.m_vertical && in.m_pagingButtonsShown ? 12.0 : 0.0});
     const bool filesCanShow =
         !in.m_otherItems.isEmpty() && !(in.m_areaCount < 2 && in.m_maxNormalFilesCount == 0);
     if (!hasNotes && !filesCanShow &&
@@ -652,23 +665,19 @@ FilesShelfGridResult GridPass::run() {
     }
 
     layOutNotes();
-    if (hasNotes) {
-        QRectF notesFrame;
-        if (in.m_vertical) {
-            const double separatorY =
-                H() - in.m_rowSpacing - in.m_labelHeight - in.m_iconSize - 6 - m_topOffset -
-                double(in.m_visibleNotes.size() - 1) * (in.m_rowSpacing + in.m_iconSize) - in.m_labelHeight -
-                17;
-            notesFrame = QRectF(in.m_edgeInset, separatorY, std::max(0.0, in.m_span - 2 * in.m_edgeInset),
-                                std::max(0.0, H() - separatorY));
-        } else {
-            const double v = std::max(8.0, bottomReserve());
-            notesFrame = QRectF(30, v, std::max(0.0, in.m_notesLength), std::max(0.0, H() - 2 * v));
-        }
-        c.m_notesPagingAreaFrame = notesFrame.translated(m_rect.topLeft());
-    } else {
-        c.m_notesPagingAreaFrame = QRectF();
-    }
+    // On a side shelf the file areas start below the notes' separator.
+    if (in.m_vertical && hasNotes)
+        m_notesBottom = m_rect.y() + sideNotesSeparatorBase() - 17;
+    // A centred stack keeps its offset below the files; a full side shelf
+    // keeps half the header room there for its lower row of buttons.
+    const double topMargin = in.m_rowSpacing + in.m_labelHeight + m_topOffset;
+    const double bottomMargin = std::max(m_topOffset, (36 + 8 * in.m_buttonScale) / 2);
+    m_filesRect = filesRectForAreas(in.m_vertical, m_rect, in.m_notesLength, in.m_filesLength, topMargin,
+                                    bottomMargin, m_notesBottom);
+    c.m_notesPagingAreaFrame =
+        hasNotes ? notesSectionFrame(in.m_vertical, m_rect, m_filesRect, in.m_edgeInset, in.m_span,
+                                     in.m_notesLength, std::max(8.0, bottomReserve()))
+                 : QRectF();
     placeNotesFilesSeparator();
     layOutAreas();
     afterAreas();

@@ -112,6 +112,12 @@ struct AreaVerticalBounds {
 };
 AreaVerticalBounds areaVerticalBounds(bool vertical, int position, int layoutAreaCount, const QRectF& slot);
 QRectF areaHeaderFrame(bool vertical, const QRectF& slot, double top, double bottom, double labelRoom);
+// The notes section that page gestures act on: on a side shelf the band
+// above the file areas between the edge insets; on a bottom shelf the notes
+// block right of the 30 points of header buttons, `bottomMargin` kept free
+// below and above it.
+QRectF notesSectionFrame(bool vertical, const QRectF& layoutRect, const QRectF& filesRect, double edgeInset,
+                         double span, double notesLength, double bottomMargin);
 bool areaDecorationFits(bool vertical, const QRectF& slot, double iconSize, double labelHeight);
 struct AreaColumnsAndRows {
     int m_columns = 0;

@@ -50,6 +50,7 @@ QString FilesWindowController::normalizedContentMode(const QString& stored) {
 FilesWindowController::FilesWindowController(std::shared_ptr<FilesWindowServices> services, QObject* parent)
     : QObject(parent), m_services(services ? std::move(services) : std::make_shared<FilesWindowServices>()) {
     giveStartingValues();
+    bindIconGridOperations();
 }
 
 FilesWindowController::FilesWindowController(QWidget* window, std::shared_ptr<FilesWindowServices> services,

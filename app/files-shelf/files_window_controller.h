@@ -382,6 +382,16 @@ public:
                                     const QRectF& newFrame);
     // The thumbnail cache the icon views ask; none: the program's shared one.
     ThumbnailCache* m_filesShelfThumbnailCache = nullptr;
+    // ------------------------------ icon grid sections and the grid's seams
+    // (files_window_controller_grid_sections.cpp)
+
+    // The room the paging chrome took at the ends of a bottom shelf's
+    // sections, remembered before the chrome went: answered on a bottom shelf
+    // with units to show, else 0; forgotten in every case.
+    double consumeBottomPagingSeparatorReserve(bool vertical, bool hasUnits);
+    // Points the grid's questions of the services (stacks, areas) at this
+    // controller's own operations; done once, when the controller is made.
+    void bindIconGridOperations();
     // ------------------------------------------------ drop-target rules
     // The rules over the current settings, asked afresh at each call
     // (files_window_controller_drop_targets.cpp); `urls` none means any
@@ -519,8 +529,10 @@ public:
     // The title of a shelf item: a stack's name, else "1 file" / "%d files";
     // any other item's file name.
     QString stackDisplayName(const QUrl& url) const;
-    // The items split by file area for the layout.
-    QList<QList<QUrl>> filesByArea(const QList<QUrl>& urls) const;
+    // The items split by file area for the layout, over `areaCount` areas
+    // (none: the active area count).
+    QList<QList<QUrl>> filesByArea(const QList<QUrl>& urls,
+                                   std::optional<int> areaCount = std::nullopt) const;
     // The areas of an item as the item store knows them; [0] until set.
     std::function<QList<int>(const QUrl&)> m_areaIndicesForFileProvider;
 

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace kestrup {
 
 namespace {
@@ -189,11 +191,16 @@ QString FilesWindowController::stackDisplayName(const QUrl& url) const {
     return localized(QStringLiteral("%d files"), int(count));
 }
 
-QList<QList<QUrl>> FilesWindowController::filesByArea(const QList<QUrl>& urls) const {
+QList<QList<QUrl>> FilesWindowController::filesByArea(const QList<QUrl>& urls,
+                                                      std::optional<int> areaCount) const {
+    const int count = std::max(1, areaCount.value_or(filesShelfActiveAreaCount()));
+    // One area holds every item, so no item's areas need looking up.
+    if (count == 1)
+        return {urls};
     const auto indices = [this](const QUrl& url) {
         return m_areaIndicesForFileProvider ? m_areaIndicesForFileProvider(url) : QList<int>{0};
     };
-    return splitFilesByArea(urls, filesShelfActiveAreaCount(), indices);
+    return splitFilesByArea(urls, count, indices);
 }
 
 } // namespace kestrup

@@ -1,5 +1,7 @@
 #include "app/files-shelf/files_window_services.h"
 
+#include "app/files-shelf/files_shelf_area_modes.h"
+#include "app/files-shelf/files_shelf_item_kinds.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/preferences/shelf_support.h"
 
@@ -126,6 +128,38 @@ QHash<QUrl, QRectF> FilesWindowServices::currentIconFramesByURL(FilesWindowContr
 
 void FilesWindowServices::setFilesShelfContentMode(FilesWindowController&, const QString& mode) {
     PreferencesStore::shared().setFilesShelfContentMode(mode);
+}
+
+QList<QList<QUrl>> FilesWindowServices::itemsPerArea(FilesWindowController& controller) {
+    const QList<QUrl> items = filterFilesBySearchQuery(
+        controller, controller.m_internalReorderPreviewFiles.value_or(controller.m_storedFiles));
+    // As in a relayout pass, hiding the files area leaves the areas empty.
+    const QList<QUrl> others =
+        settingValues().showFilesAreaPref.get() ? partitionNoteURLs(items).m_otherFiles : QList<QUrl>();
+    return itemsPerArea(controller, others, filesShelfActiveAreaCount());
+}
+
+bool FilesWindowServices::isStackFile(const QUrl& url) const {
+    if (m_stackOperations.m_isStackFile)
+        return m_stackOperations.m_isStackFile(url);
+    return QFileInfo(url.path()).suffix().compare(QLatin1String("kestrupstack"), Qt::CaseInsensitive) == 0;
+}
+
+QString FilesWindowServices::stackDisplayName(const QUrl& url) const {
+    if (m_stackOperations.m_stackDisplayName)
+        return m_stackOperations.m_stackDisplayName(url);
+    return QFileInfo(url.path()).completeBaseName();
+}
+
+QList<QUrl> FilesWindowServices::stackMemberURLs(const QUrl& stackURL) const {
+    if (m_stackOperations.m_stackMemberURLs)
+        return m_stackOperations.m_stackMemberURLs(stackURL);
+    return {};
+}
+
+QList<QList<QUrl>> FilesWindowServices::itemsPerArea(FilesWindowController& controller,
+                                                     const QList<QUrl>& items, int areaCount) {
+    return controller.filesByArea(items, areaCount);
 }
 
 bool FilesWindowServices::readCloudItem(const QUrl& url) {

@@ -194,8 +194,9 @@ public:
     virtual void updateAreaMembership(FilesWindowController&) {}
     // The areas an item is assigned to; an unassigned item lies in the first.
     virtual QList<int> areaIndicesForFile(FilesWindowController& controller, const QUrl& url);
-    // One URL list per area.
-    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController&) { return {}; }
+    // One URL list per area: the shelf's items other than notes, as the
+    // in-shelf search leaves them, by the areas the item store assigns.
+    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller);
     // Paging state and chrome.
     virtual void resetFilesShelfPagingDecorationsForEdgeChange(FilesWindowController&) {}
     virtual void resetFilesShelfExpandedPaging(FilesWindowController&) {}
@@ -303,25 +304,24 @@ public:
     virtual void makeDummySharingServicePicker() {}
 
     // --- what the icon grid asks of the areas, stacks, paging and badges ---
+    // The controller's own stack operations, which the controller binds when
+    // it is made (`bindIconGridOperations`); the three defaults below answer
+    // with them. Unbound, a stack is known by its extension alone and has no
+    // members.
+    struct StackOperations {
+        std::function<bool(const QUrl&)> m_isStackFile;
+        std::function<QList<QUrl>(const QUrl&)> m_stackMemberURLs;
+        std::function<QString(const QUrl&)> m_stackDisplayName;
+    };
+    void bindStackOperations(StackOperations operations) { m_stackOperations = std::move(operations); }
     // Stack files: the test, the shown name and the members in stored order.
-    virtual bool isStackFile(const QUrl& url) const {
-        return QFileInfo(url.path()).suffix().compare(QLatin1String("kestrupstack"), Qt::CaseInsensitive) ==
-               0;
-    }
-    virtual QString stackDisplayName(const QUrl& url) const {
-        return QFileInfo(url.path()).completeBaseName();
-    }
-    virtual QList<QUrl> stackMemberURLs(const QUrl& stackURL) const {
-        Q_UNUSED(stackURL);
-        return {};
-    }
-    // The items of each of `areaCount` areas, by area index; all in the first
-    // until areas keep their members.
-    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController&, const QList<QUrl>& items, int areaCount) {
-        QList<QList<QUrl>> areas(qMax(areaCount, 1));
-        areas[0] = items;
-        return areas;
-    }
+    virtual bool isStackFile(const QUrl& url) const;
+    virtual QString stackDisplayName(const QUrl& url) const;
+    virtual QList<QUrl> stackMemberURLs(const QUrl& stackURL) const;
+    // The items of each of `areaCount` areas, by area index, from the areas
+    // the item store assigns them to.
+    virtual QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller, const QList<QUrl>& items,
+                                            int areaCount);
     virtual void drawAreaFilterMarkers(FilesWindowController&, QWidget* container, const QList<int>& filter,
                                        bool vertical, const QRectF& slot) {
         Q_UNUSED(container);
@@ -351,6 +351,9 @@ public:
         Q_UNUSED(icon);
         Q_UNUSED(url);
     }
+
+private:
+    StackOperations m_stackOperations;
 };
 
 } // namespace kestrup

@@ -111,7 +111,14 @@ QString shelfTagEntryKey(const QUrl& fileURL, const QString& scopeKey) {
 std::optional<int> shelfLocalTagNumber(const QUrl& fileURL, const std::optional<QString>& scopeKey) {
     if (!scopeKey || fileURL.isEmpty())
         return std::nullopt;
-    const QVariant value = storedTags().value(shelfTagEntryKey(fileURL, *scopeKey));
+    const QVariantMap tags = storedTags();
+    // Resolving the path costs file-system calls for every icon of a pass;
+    // a scope without any tag needs none.
+    const QString scopePrefix = *scopeKey + QLatin1Char('|');
+    const auto first = tags.lowerBound(scopePrefix);
+    if (first == tags.cend() || !first.key().startsWith(scopePrefix))
+        return std::nullopt;
+    const QVariant value = tags.value(shelfTagEntryKey(fileURL, *scopeKey));
     if (!isStoredInteger(value))
         return std::nullopt;
     const qint64 tag = value.toLongLong();

@@ -1,5 +1,7 @@
 #include "app/files-shelf/files_shelf_icon_grid.h"
 
+#include "app/files-shelf/files_shelf_item_images.h"
+
 #include "app/foundation/views/dock_separator.h"
 #include "app/foundation/views/filename_label.h"
 #include "app/items/icon_image_view.h"
@@ -265,6 +267,147 @@ TEST(FilesShelfGridGeometry, ColumnsRowsAndDecorationRoomOfAnArea) {
     EXPECT_TRUE(areaDecorationFits(true, QRectF(0, 0, 22, 48), 40, 10));
     EXPECT_FALSE(areaDecorationFits(true, QRectF(0, 0, 21, 48), 40, 10));
     EXPECT_FALSE(areaDecorationFits(true, QRectF(0, 0, 22, 47), 40, 10));
+}
+
+TEST(FilesShelfGridGeometry, TheNotesSectionFrameFollowsTheShelfEdge) {
+    struct Case {
+        const char* m_name;
+        bool m_vertical;
+        QRectF m_layoutRect;
+        QRectF m_filesRect;
+        double m_span;
+        double m_notesLength;
+        double m_bottomMargin;
+        QRectF m_expected;
+    };
+    const QList<Case> cases{
+        // A side shelf: the band above the areas, between the edge insets.
+        {"side", true, QRectF(0, 0, 64, 420), QRectF(0, 40, 64, 260), 64, 0, 8, QRectF(8, 300, 48, 120)},
+        {"side, moved layout", true, QRectF(5, 10, 64, 420), QRectF(5, 40, 64, 260), 64, 0, 8,
+         QRectF(13, 300, 48, 130)},
+        {"side narrower than its insets", true, QRectF(0, 0, 12, 420), QRectF(0, 40, 12, 260), 12, 0, 8,
+         QRectF(8, 300, 0, 120)},
+        {"side, areas above the top", true, QRectF(0, 0, 64, 100), QRectF(0, 40, 64, 90), 64, 0, 8,
+         QRectF(8, 130, 48, 0)},
+        // A bottom shelf: right of the header buttons, the margin kept free.
+        {"bottom", false, QRectF(0, 0, 420, 69), QRectF(130, 0, 290, 69), 390, 100, 8,
+         QRectF(30, 8, 100, 53)},
+        {"bottom with a paging reserve", false, QRectF(0, 0, 420, 69), QRectF(130, 0, 290, 69), 390, 100, 24,
+         QRectF(30, 24, 100, 21)},
+        {"bottom, moved layout", false, QRectF(10, 5, 420, 69), QRectF(140, 5, 290, 69), 390, 100, 8,
+         QRectF(40, 13, 100, 53)},
+        {"bottom, margins taller than the shelf", false, QRectF(0, 0, 420, 40), QRectF(130, 0, 290, 40), 390,
+         -5, 24, QRectF(30, 24, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notesSectionFrame(c.m_vertical, c.m_layoutRect, c.m_filesRect, 8, c.m_span, c.m_notesLength,
+                                    c.m_bottomMargin),
+                  c.m_expected)
+            << c.m_name;
+}
+
+TEST_F(FilesShelfIconGridTest, APagingReserveIsTakenOnlyOnABottomShelfWithUnitsAndAlwaysForgotten) {
+    struct Case {
+        bool m_vertical;
+        bool m_hasUnits;
+        std::optional<double> m_remembered;
+        double m_expected;
+    };
+    const QList<Case> cases{
+        {false, true, 24, 24}, {false, false, 24, 0},          {true, true, 24, 0},
+        {true, false, 24, 0},  {false, true, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        m_controller.m_pendingBottomPagingSeparatorReserveSnapshot = c.m_remembered;
+        EXPECT_EQ(m_controller.consumeBottomPagingSeparatorReserve(c.m_vertical, c.m_hasUnits), c.m_expected)
+            << "vertical " << c.m_vertical << " units " << c.m_hasUnits;
+        EXPECT_FALSE(m_controller.m_pendingBottomPagingSeparatorReserveSnapshot.has_value());
+    }
+}
+
+TEST_F(FilesShelfIconGridTest, TheRememberedPagingReserveKeepsTheNotesSectionOffTheEdgesOnce) {
+    const QList<QUrl> items = files({QStringLiteral("a.txt")});
+    FilesShelfGridInput input = bottomInput(items, 300);
+    input.m_visibleNotes = files({QStringLiteral("Notes/idea.txt")});
+    input.m_notesLength = 100;
+    input.m_filesLength = 200;
+    m_container.resize(420, 69);
+    input.m_layoutRect = QRectF(0, 0, 420, 69);
+
+    m_controller.m_pendingBottomPagingSeparatorReserveSnapshot = 20;
+    layoutFilesShelfIconGrid(m_controller, &m_container, input);
+    EXPECT_EQ(m_controller.m_notesPagingAreaFrame, QRectF(30, 20, 100, 29));
+    ASSERT_NE(m_controller.m_notesFilesSeparatorView, nullptr);
+    EXPECT_EQ(frameInBottomLeftSpace(m_controller.m_notesFilesSeparatorView), QRectF(130, 20, 1, 29));
+
+    // The next pass has no reserve left.
+    qDeleteAll(icons());
+    layoutFilesShelfIconGrid(m_controller, &m_container, input);
+    EXPECT_EQ(m_controller.m_notesPagingAreaFrame, QRectF(30, 8, 100, 53));
+}
+
+TEST_F(FilesShelfIconGridTest, ASideShelfPassForgetsTheBottomShelfsPagingReserve) {
+    // A reserve left for a bottom shelf must not reach the bottom shelf that
+    // follows a side-shelf pass.
+    m_controller.m_pendingBottomPagingSeparatorReserveSnapshot = 20;
+    FilesShelfGridInput side;
+    m_container.resize(64, 420);
+    side.m_layoutRect = QRectF(0, 0, 64, 420);
+    side.m_vertical = true;
+    side.m_span = 64;
+    side.m_iconSize = 40;
+    side.m_labelHeight = 10;
+    side.m_otherItems = files({QStringLiteral("a.txt")});
+    side.m_storedItemCount = 1;
+    side.m_maxNormalFilesCount = 1;
+    layoutFilesShelfIconGrid(m_controller, &m_container, side);
+    EXPECT_FALSE(m_controller.m_pendingBottomPagingSeparatorReserveSnapshot.has_value());
+}
+
+TEST_F(FilesShelfIconGridTest, TheShelfsOwnStacksAndAreasReachTheGrid) {
+    // The controller with the program's services: its stack files and the
+    // item store's areas answer the grid.
+    settingValues().filesFolderURL.set(QUrl::fromLocalFile(makePath(QStringLiteral("Storage"))));
+    settingValues().filesShelfDragDropAreasEnabledPref.set(true);
+    settingValues().filesShelfDragDropAreaActivesPref.set({true, true, false});
+    settingValues().showCustomFileLabel.set(false);
+    FilesWindowController controller;
+    const QList<QUrl> members =
+        files({QStringLiteral("m1.txt"), QStringLiteral("m2.txt"), QStringLiteral("m3.txt"),
+               QStringLiteral("m4.txt"), QStringLiteral("m5.txt")});
+    const std::optional<QUrl> stack = controller.createStackFile(members);
+    ASSERT_TRUE(stack.has_value());
+    const QList<QUrl> loose = files({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    const QList<QUrl> notes = files({QStringLiteral("Storage/.Kestrup/Notes/idea.txt")});
+    controller.m_storedFiles = {*stack, loose[0], loose[1], notes[0]};
+    controller.assignFileToArea(1, loose[1]);
+    controller.addFileToArea(1, *stack);
+
+    const QList<QList<QUrl>> expectedAreas{{*stack, loose[0]}, {*stack, loose[1]}};
+    EXPECT_EQ(controller.services().itemsPerArea(controller), expectedAreas);
+
+    FilesShelfGridInput input = bottomInput(controller.m_storedFiles.mid(0, 3), 400);
+    input.m_areaCount = 2;
+    input.m_layoutAreaIndices = {0, 1};
+    layoutFilesShelfIconGrid(controller, &m_container, input);
+
+    QHash<int, QList<QUrl>> shownByArea;
+    for (IconImageView* icon : icons()) {
+        ASSERT_TRUE(icon->m_associatedFilesShelfAreaIndex.has_value());
+        const int area = *icon->m_associatedFilesShelfAreaIndex;
+        shownByArea[area].append(icon->m_associatedFileURL);
+        EXPECT_TRUE(controller.m_filesShelfAreaFrames.value(area).contains(frameInBottomLeftSpace(icon)))
+            << icon->m_associatedFileURL.fileName().toStdString();
+        if (icon->m_associatedFileURL != *stack)
+            continue;
+        // The composite of the five members, with its count, under the
+        // stack's own title.
+        EXPECT_EQ(icon->image(), makeStackCompositeImage(members, 40));
+        EXPECT_EQ(stackCompositeLayout(members, 40).m_badgeCount, 5);
+        EXPECT_EQ(icon->toolTip(), QStringLiteral("5 files"));
+    }
+    EXPECT_EQ(shownByArea.value(0), expectedAreas[0]);
+    EXPECT_EQ(shownByArea.value(1), expectedAreas[1]);
 }
 
 TEST_F(FilesShelfIconGridTest, AreaTagFiltersKeepOnlyTheTaggedItems) {

@@ -91,7 +91,9 @@ TEST_F(FilesWindowControllerThemeTest, TheStoredThemeShowsExactlyOneViewAndLaysT
 
 TEST_F(FilesWindowControllerThemeTest, NothingChangesBeforeTheChromeIsReady) {
     test::DebugLogCapture log;
-    Defaults::standard().set("debugModeKey", true);
+    // The controller reads the settings, debug mode among them.
+    settingValues().debugModeKey.set(true);
+    const auto restore = qScopeGuard([] { settingValues().debugModeKey.set(false); });
     Defaults::standard().set("KestrupTheme", QStringLiteral("opaque"));
     FilesWindowController controller(m_services);
     controller.applyTheme();

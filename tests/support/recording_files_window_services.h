@@ -252,11 +252,16 @@ public:
     void makeDummySharingServicePicker() override { record("makeDummySharingServicePicker"); }
 
     // --- the icon grid's seams ---
-    // Stack members by stack URL; the areas' items (none: all in the first).
+    // Stack members by stack URL, each key a stack wherever it lies; the
+    // areas' items. Anything else goes to the controller's own answers.
     QHash<QUrl, QList<QUrl>> m_stackMembers;
     std::function<QList<QList<QUrl>>(const QList<QUrl>&, int)> m_itemsPerAreaFor;
+    bool isStackFile(const QUrl& url) const override {
+        return m_stackMembers.contains(url) || FilesWindowServices::isStackFile(url);
+    }
     QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
-        return m_stackMembers.value(stackURL);
+        return m_stackMembers.contains(stackURL) ? m_stackMembers.value(stackURL)
+                                                 : FilesWindowServices::stackMemberURLs(stackURL);
     }
     QList<QList<QUrl>> itemsPerArea(FilesWindowController& controller, const QList<QUrl>& items,
                                     int areaCount) override {
