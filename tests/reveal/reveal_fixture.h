@@ -103,7 +103,7 @@ public:
 };
 
 class RevealFixture : public KestrupTest {
-protected:
+public:
     void SetUp() override {
         KestrupTest::SetUp();
         resetSettingValuesForTesting();
