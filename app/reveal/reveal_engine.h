@@ -185,11 +185,9 @@ public:
     std::optional<QString> m_cachedDockScreenInteractionMouseScreenID;
     static constexpr double dockScreenInteractionRefreshInterval = 0.1;
 
-    // Full-screen state.
+    // Full-screen state. The explanation's signature, pending work and
+    // popover stay with the application delegate, which shows it.
     std::optional<quint32> m_fullScreenDetectionScreenID;
-    QString m_fullscreenExplanationSignature;
-    dispatch::WorkItem m_fullscreenExplanationWorkItem;
-    QPointer<QObject> m_fullscreenExplanationPopover;
 
     // Pointer monitoring and pointer state.
     std::optional<quint64> m_mouseMonitor;
