@@ -160,6 +160,10 @@ void DockUtilities::setAutoHideTimeModifier(double modifier) {
     dock().writeSuiteValue(QStringLiteral("autohide-time-modifier"), modifier);
 }
 
+double DockUtilities::tileSize() {
+    return takeAsDouble(dockValue("tilesize")).value_or(0);
+}
+
 DockTileCount DockUtilities::estimatedTileCount() {
     const qint64 persistent = arrayCount("persistent-apps");
     const qint64 recent = arrayCount("recent-apps");

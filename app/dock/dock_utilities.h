@@ -80,6 +80,8 @@ public:
     // The Dock's length along its edge in points; 0 without Dock settings.
     virtual double estimatedDockLength();
     virtual DockDigDurations digDurations();
+    // "tilesize" as a number; 0 without it.
+    virtual double tileSize();
     // The part of the screen the Dock takes across its edge, from the
     // screen's usable area; without a position, the Dock's.
     virtual double dockThickness(const Screen& screen, std::optional<DockPosition> position = std::nullopt);

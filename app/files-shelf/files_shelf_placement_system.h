@@ -9,6 +9,7 @@
 // they take these over. Main thread.
 
 #include "app/preferences/dock_position_provider.h"
+#include "app/reveal/reveal_values.h"
 #include "platform/screens/screens.h"
 
 #include <QPointF>
@@ -57,8 +58,9 @@ public:
     // Whether the Screenshots & Downloads shelf is being resized with the
     // mouse.
     virtual bool isOtherShelfMouseResizing() { return false; }
-    DockPosition lastDockPosition() const { return m_lastDockPosition; }
-    void setLastDockPosition(DockPosition position) { m_lastDockPosition = position; }
+    // The reveal engine's `currentDockPosition`.
+    DockPosition lastDockPosition() const { return revealModuleValues().m_currentDockPosition; }
+    void setLastDockPosition(DockPosition position) { revealModuleValues().m_currentDockPosition = position; }
 
     // --- the pointer ---
     // In program space; none without a screen.
@@ -72,9 +74,6 @@ public:
     virtual bool isShelfWindow(QWidget& window);
     virtual bool allowsOffscreenAutoHideFrame(QWidget& window);
     virtual void setPendingAutoHideFrameLayout(QWidget& window, std::function<void()> layout);
-
-private:
-    DockPosition m_lastDockPosition = DockPosition::bottom;
 };
 
 } // namespace kestrup

@@ -100,7 +100,31 @@ QString applicationVersion() {
 
 AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_recoveryHost(std::make_unique<RecoveryHost>(*this)),
-      m_accessibilityRecovery(std::make_unique<AccessibilityPermissionRecovery>(*m_recoveryHost)) {}
+      m_accessibilityRecovery(std::make_unique<AccessibilityPermissionRecovery>(*m_recoveryHost)) {
+    // The engine clears the full-screen explanation when the shelves leave
+    // the full-screen window's screen.
+    const QPointer<AppDelegate> weakSelf(this);
+    m_services.m_revealEngine->setFullScreenExplanationClearer([weakSelf] {
+        if (weakSelf)
+            weakSelf->clearFullscreenExplanation();
+    });
+}
+
+bool AppDelegate::shouldKeepShelvesHidden(bool refreshDockState) {
+    return m_services.m_revealEngine->shouldKeepShelvesHidden(refreshDockState);
+}
+
+bool AppDelegate::isReverseHideVisibleModeActive(bool refreshDockState) {
+    return m_services.m_revealEngine->isReverseHideVisibleModeActive(refreshDockState);
+}
+
+bool AppDelegate::hideModeDecisionForInteraction(bool forceRefresh) {
+    return m_services.m_revealEngine->hideModeDecisionForInteraction(forceRefresh);
+}
+
+std::optional<Screen> AppDelegate::shelvesScreen() {
+    return m_services.m_revealEngine->shelvesScreen();
+}
 
 AppDelegate::~AppDelegate() {
     for (quint64 token : std::as_const(m_preferencesChangedObservers))

@@ -68,6 +68,13 @@ public:
 
     const AppDelegateServices& services() const { return m_services; }
 
+    // --- the reveal engine's answers (forwarded to the engine) -------------------
+    bool shouldKeepShelvesHidden(bool refreshDockState);
+    bool isReverseHideVisibleModeActive(bool refreshDockState);
+    bool hideModeDecisionForInteraction(bool forceRefresh);
+    // The screen the shelves stand on; none without screens.
+    std::optional<Screen> shelvesScreen();
+
     // --- start-up (app_delegate.cpp) ---------------------------------------------
     // The launch sequence, in its fixed order.
     void applicationDidFinishLaunching();
@@ -111,7 +118,7 @@ public:
     void showAllShelfWindows();
     bool isFilesVisibleOverrideActive() const;
     void hideScreenshotsShelfKeepingFiles();
-    void showFilesShelfWhileHidden();
+    void applyFilesShelfKeepVisibleOverride();
     void showWhatsNewIfNeeded();
     void showWhatsNewWindow(const QString& sender);
 
@@ -179,9 +186,9 @@ public:
     // Shows a message popover at the status item for `displayTime` seconds,
     // unless the icon or popups are off, either object is gone or `check`
     // answers false; `shown` runs once it is on screen.
-    static void presentTransientStatusPopover(QPointer<AppDelegate> delegate, std::weak_ptr<Popover> popover,
-                                              std::function<bool()> check, std::function<void()> shown,
-                                              double displayTime);
+    static void showStatusPopover(QPointer<AppDelegate> delegate, std::weak_ptr<Popover> popover,
+                                  std::function<bool()> check, std::function<void()> shown,
+                                  double displayTime);
     // The status item's button frame; where the tray does not tell, a 24 x 24
     // square at the top-right corner of the primary screen's usable area.
     // None without a status item, a button or any screen.
@@ -221,7 +228,7 @@ public:
     bool handleHideMenuWillOpen(menus::MenuModel& menu);
     // Drops a full-screen hiding state that no longer holds and shows or
     // hides the shelves again (the reveal engine's).
-    void recoverStaleFullScreenState(const QString& source);
+    void recoverFromStaleFullScreenState(const QString& source);
     // --- requests from outside (app_delegate_requests.cpp) ------------------------
     // URLs and file URIs as raw text, as the single instance received them.
     void handleOpenedURLs(const QStringList& urls);

@@ -73,7 +73,7 @@ bool AppDelegate::isFullScreenStateRelevant(const QString& signature) {
         return false;
     if (!m_fullScreenDetectionScreenID)
         return true;
-    const std::optional<Screen> shelfScreen = engine.shelfScreen();
+    const std::optional<Screen> shelfScreen = engine.shelvesScreen();
     const std::optional<quint32> shelfNumber = shelfScreen ? screenNumber(*shelfScreen) : std::nullopt;
     return !shelfNumber || *shelfNumber == *m_fullScreenDetectionScreenID;
 }
@@ -95,7 +95,7 @@ void AppDelegate::presentFullscreenExplanationPopover(QPointer<AppDelegate> dele
         popover->setContentWidget(controller.view());
         delegate->m_popover = popover;
         dispatch::runSoon([delegate, weakPopover = std::weak_ptr<Popover>(popover), signature] {
-            presentTransientStatusPopover(
+            showStatusPopover(
                 delegate, weakPopover,
                 [delegate, signature] { return shouldShowFullscreenExplanation(delegate, signature); },
                 [delegate, signature] { recordFullscreenExplanationShown(delegate, signature); },
@@ -124,17 +124,17 @@ void AppDelegate::excludeFullscreenAppFromHiding(const QVariant& representedObje
     // An application that left full screen meanwhile is not ignored for good.
     if (engine.fullScreenAppNames().contains(name))
         PreferencesStore::shared().addDetectedFullScreenAppsToIgnoreList({name});
-    engine.checkFullScreenApps(QStringLiteral("excludeFullscreenAppFromHiding"));
-    engine.reapplyHideMode();
+    engine.checkIfAnyWindowOccupiesEntireScreen(QStringLiteral("excludeFullscreenAppFromHiding"));
+    engine.handleDockHiddenStateLite();
 }
 
 void AppDelegate::ignoreDockAutoHidingFromMenu() {
     RevealEngineOperations& engine = *m_services.m_revealEngine;
-    engine.refreshCachedDockAutoHideState();
+    engine.refreshDockAutoHideCache();
     if (!dockHidesShelves())
         return;
     PreferencesStore::shared().setFollowDockAutoHideForKestrup(false);
-    engine.reapplyHideMode();
+    engine.handleDockHiddenStateLite();
 }
 
 menus::MenuEntry AppDelegate::makeHideExplanationMenuItem() {
@@ -154,8 +154,8 @@ menus::MenuEntry AppDelegate::makeHideExplanationMenuItem() {
 
 void AppDelegate::rebuildFullscreenReasonsMenu(menus::MenuModel& menu) {
     RevealEngineOperations& engine = *m_services.m_revealEngine;
-    const QList<FullscreenHideEvidence> evidence = engine.fullScreenHideEvidence();
-    engine.refreshCachedDockAutoHideState();
+    const QList<FullscreenHideEvidence> evidence = engine.fullScreenAppEvidence();
+    engine.refreshDockAutoHideCache();
     const bool dockHides = dockHidesShelves();
 
     QList<menus::MenuEntry> entries;
@@ -202,8 +202,8 @@ void AppDelegate::updateAutomaticHidingWarningItem() {
     if (!m_automaticHidingWarningItem)
         return;
     RevealEngineOperations& engine = *m_services.m_revealEngine;
-    engine.refreshCachedDockAutoHideState();
-    const AutoHideState state = engine.autoHideState();
+    engine.refreshDockAutoHideCache();
+    const AutoHideState state = engine.hideStateSummary();
     const std::optional<QString> title =
         automaticHidingWarningTitle(state.m_fullScreenAppNames, state.m_dockAutoHiding);
     const auto change = [&title](menus::MenuEntry& item) {
@@ -242,14 +242,14 @@ bool AppDelegate::handleHideMenuWillOpen(menus::MenuModel& menu) {
     return false;
 }
 
-void AppDelegate::recoverStaleFullScreenState(const QString& source) {
-    m_services.m_revealEngine->recoverStaleFullScreenState(source);
+void AppDelegate::recoverFromStaleFullScreenState(const QString& source) {
+    m_services.m_revealEngine->recoverFromStaleFullScreenState(source);
 }
 
 bool AppDelegate::shelvesHideForAReason() {
     RevealEngineOperations& engine = *m_services.m_revealEngine;
-    engine.refreshCachedDockAutoHideState();
-    const AutoHideState state = engine.autoHideState();
+    engine.refreshDockAutoHideCache();
+    const AutoHideState state = engine.hideStateSummary();
     return state.m_dockAutoHiding || !state.m_fullScreenAppNames.isEmpty();
 }
 

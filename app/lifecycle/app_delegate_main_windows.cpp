@@ -77,7 +77,7 @@ void AppDelegate::createMainWindows(const QString& caller) {
     const bool iconShown =
         Defaults::standard().boolObject(QString(settingkeys::showAppIconInDockPref)).value_or(true);
     if (iconShown)
-        m_services.m_revealEngine->applyDockIconVisibility(false);
+        m_services.m_revealEngine->applyAppIconDockVisibility(false);
 
     if (showFiles) {
         m_filesWindowController = m_services.m_controllers->makeFilesWindowController();
@@ -95,6 +95,9 @@ void AppDelegate::createMainWindows(const QString& caller) {
         m_filesWindowController->prepareWindowOffScreen();
     if (m_screenshotsAndDownloadsWindowController)
         m_screenshotsAndDownloadsWindowController->prepareWindowOffScreen();
+    // The second shelf has no engine host of its own yet.
+    m_services.m_revealEngine->setShelfHosts(
+        m_filesWindowController ? m_filesWindowController->revealHost() : nullptr, nullptr);
 
     if (iconShown)
         applyAppIconDockVisibilityFromPreferences();
@@ -115,8 +118,8 @@ void AppDelegate::createMainWindows(const QString& caller) {
 
 void AppDelegate::revealMainWindowsAfterCreation() {
     RevealEngineOperations& reveal = *m_services.m_revealEngine;
-    reveal.refreshCachedDockAutoHideState();
-    reveal.checkFullScreenApps(QStringLiteral("openMainWindows"));
+    reveal.refreshDockAutoHideCache();
+    reveal.checkIfAnyWindowOccupiesEntireScreen(QStringLiteral("openMainWindows"));
     logMessage(QStringLiteral("isDockHidden: ") + boolText(reveal.isDockHidden()) +
                QStringLiteral(" --- systemDockAutoHide: ") + boolText(m_cachedSystemDockAutoHideEnabled) +
                QStringLiteral(" --- dockReplacementApps: [") +
@@ -161,7 +164,7 @@ void AppDelegate::revealMainWindowsAfterCreation() {
                 m_filesWindowController->applyTheme();
                 m_filesWindowController->resetInactivityTimer();
             }
-            showFilesShelfWhileHidden();
+            applyFilesShelfKeepVisibleOverride();
         } else if (reveal.isDockHidden() || reveal.fullScreenWindowFound() || dockNotAtBottom) {
             const QString theme =
                 defaults.boolObject(QString(settingkeys::alwaysPreferDarkModePref)).value_or(false)
@@ -228,8 +231,8 @@ void AppDelegate::hideScreenshotsShelfKeepingFiles() {
     controller->hideWindow();
 }
 
-void AppDelegate::showFilesShelfWhileHidden() {
-    m_services.m_revealEngine->showFilesShelfWhileHidden();
+void AppDelegate::applyFilesShelfKeepVisibleOverride() {
+    m_services.m_revealEngine->applyFilesShelfKeepVisibleOverride();
 }
 
 void AppDelegate::showWhatsNewIfNeeded() {

@@ -28,7 +28,7 @@ bool isStoredDockGlassVariant(const std::optional<QString>& storedText, const QS
 void AppDelegate::applyAppIconDockVisibilityFromPreferences() {
     const bool show =
         Defaults::standard().boolObject(QString(settingkeys::showAppIconInDockPref)).value_or(true);
-    m_services.m_revealEngine->applyDockIconVisibility(show);
+    m_services.m_revealEngine->applyAppIconDockVisibility(show);
 }
 
 void AppDelegate::runDockGeometryMigration() {

@@ -135,9 +135,9 @@ void AppDelegate::setStatusItemDropHighlight(bool on) {
     }
 }
 
-void AppDelegate::presentTransientStatusPopover(QPointer<AppDelegate> delegate,
-                                                std::weak_ptr<Popover> popover, std::function<bool()> check,
-                                                std::function<void()> shown, double displayTime) {
+void AppDelegate::showStatusPopover(QPointer<AppDelegate> delegate, std::weak_ptr<Popover> popover,
+                                    std::function<bool()> check, std::function<void()> shown,
+                                    double displayTime) {
     const SettingValues& values = settingValues();
     if (values.hideMenuBarIconPref.get() || values.disableMenuBarPopupsPref.get())
         return;

@@ -27,6 +27,8 @@
 
 namespace kestrup {
 
+class RevealShelfHost;
+
 namespace input {
 class RawInputSource;
 }
@@ -97,6 +99,9 @@ public:
 
 class FilesShelfController : public ShelfWindowController {
 public:
+    // The controller as the reveal engine sees it; none for a controller
+    // without a window of the program's.
+    virtual RevealShelfHost* revealHost() { return nullptr; }
     // `ignoreEverything`, `onlyOnce`, `relayout`, the override Dock size (none
     // for no override), `sizeUnknown`, and `notInteractive`, which is off for
     // interactive Dock resizes.
@@ -258,8 +263,8 @@ struct FullscreenHideEvidence {
 class RevealEngineOperations {
 public:
     virtual ~RevealEngineOperations() = default;
-    virtual void refreshCachedDockAutoHideState() {}
-    virtual void checkFullScreenApps(const QString& caller) { Q_UNUSED(caller); }
+    virtual void refreshDockAutoHideCache() {}
+    virtual void checkIfAnyWindowOccupiesEntireScreen(const QString& caller) { Q_UNUSED(caller); }
     virtual bool shouldKeepShelvesHidden(bool log) {
         Q_UNUSED(log);
         return false;
@@ -268,19 +273,35 @@ public:
         Q_UNUSED(log);
         return false;
     }
+    // Whether hide mode governs the current pointer interaction.
+    virtual bool hideModeDecisionForInteraction(bool forceRefresh) {
+        Q_UNUSED(forceRefresh);
+        return false;
+    }
+    // The shelf window controllers as the engine sees them (not owned; null
+    // for a shelf without one).
+    virtual void setShelfHosts(RevealShelfHost* files, RevealShelfHost* screenshots) {
+        Q_UNUSED(files);
+        Q_UNUSED(screenshots);
+    }
+    // What clears the status item's full-screen explanation.
+    virtual void setFullScreenExplanationClearer(std::function<void()> clear) { Q_UNUSED(clear); }
     virtual void monitorMouseMovement(bool hideModeRequest) { Q_UNUSED(hideModeRequest); }
     virtual void disableHideModeMotionMonitoring() {}
-    virtual void showFilesShelfWhileHidden() {}
+    virtual void applyFilesShelfKeepVisibleOverride() {}
     virtual void handleSpaceDidChange() {}
     virtual void handleDockHiddenState() {}
     virtual void handleDockHiddenStateLite() {}
     virtual void discardReverseHideEdgeSensors(const QString& reason) { Q_UNUSED(reason); }
-    virtual void emitRevealTrace(const QString& event, const QString& source, bool force,
-                                 bool sensorRebuild) {
+    // Writes one reveal trace line in debug mode, within the event's limits;
+    // `details` is built only for a line that passes its interval.
+    virtual void logRevealDebugEvent(const QString& event, bool signatureDedupe, bool force,
+                                     double minimumInterval, const std::function<QString()>& details) {
         Q_UNUSED(event);
-        Q_UNUSED(source);
+        Q_UNUSED(signatureDedupe);
         Q_UNUSED(force);
-        Q_UNUSED(sensorRebuild);
+        Q_UNUSED(minimumInterval);
+        Q_UNUSED(details);
     }
     virtual void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) {
         Q_UNUSED(screen);
@@ -292,11 +313,11 @@ public:
     // Removes an event monitor the engine installed.
     virtual void removeEventMonitor(quint64 token) { Q_UNUSED(token); }
     // Shows or hides the program's icon in the task bar; true on success.
-    virtual bool applyDockIconVisibility(bool show) {
+    virtual bool applyAppIconDockVisibility(bool show) {
         Q_UNUSED(show);
         return true;
     }
-    virtual AutoHideState autoHideState() { return {}; }
+    virtual AutoHideState hideStateSummary() { return {}; }
     virtual void clearOrdinaryDockRevealMeasurement() {}
 
     // --- flags the delegate clears before the shelves are shown ---
@@ -322,19 +343,17 @@ public:
     // --- what the hide explanations read and ask for ---
     // The applications that make the shelves hide for full screen, in the
     // scan's order.
-    virtual QList<FullscreenHideEvidence> fullScreenHideEvidence() { return {}; }
-    virtual QStringList fullScreenAppNames() { return autoHideState().m_fullScreenAppNames; }
+    virtual QList<FullscreenHideEvidence> fullScreenAppEvidence() { return {}; }
+    virtual QStringList fullScreenAppNames() { return hideStateSummary().m_fullScreenAppNames; }
     // The screen the shelves are placed on.
-    virtual std::optional<Screen> shelfScreen() { return std::nullopt; }
+    virtual std::optional<Screen> shelvesScreen() { return std::nullopt; }
     // Drops a full-screen hiding state that no longer holds; true when it did.
     virtual bool clearStaleFullScreenState(const QString& source) {
         Q_UNUSED(source);
         return false;
     }
     // When a stale state was dropped, shows or hides the shelves again.
-    virtual void recoverStaleFullScreenState(const QString& source) { Q_UNUSED(source); }
-    // Re-evaluates the hide mode after a change of settings.
-    virtual void reapplyHideMode() {}
+    virtual void recoverFromStaleFullScreenState(const QString& source) { Q_UNUSED(source); }
     // "Turn Hiding Off" or "Turn Hiding On" with the shortcut.
     virtual QString hideToggleMenuTitle(bool refresh) {
         Q_UNUSED(refresh);

@@ -36,9 +36,9 @@ public:
         if (m_delegate)
             m_delegate->handleHideMenuWillOpen(menu);
     }
-    void recoverStaleFullScreenState(const QString& source) override {
+    void recoverFromStaleFullScreenState(const QString& source) override {
         if (m_delegate)
-            m_delegate->recoverStaleFullScreenState(source);
+            m_delegate->recoverFromStaleFullScreenState(source);
     }
     void clearFullscreenExplanation() override {
         if (m_delegate)

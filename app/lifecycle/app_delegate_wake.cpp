@@ -6,6 +6,8 @@
 
 #include "app/dock/dock_geometry_change_monitor.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/preferences/setting_values.h"
+#include "app/reveal/reveal_trace_events.h"
 
 namespace kestrup {
 
@@ -53,7 +55,13 @@ void AppDelegate::recoverMonitoringAfterWake(const QString& reason) {
     const bool reverse = reveal.isReverseHideVisibleModeActive(false);
     if (reverse)
         reveal.discardReverseHideEdgeSensors(QStringLiteral("wake.recoverMonitoring.") + reason);
-    reveal.emitRevealTrace(QStringLiteral("wake.recoverMonitoring"), reason, true, reverse);
+    const RevealTraceEvent& event = revealtrace::wakeRecoverMonitoring;
+    reveal.logRevealDebugEvent(QString::fromLatin1(event.m_name), true, event.m_force,
+                               event.m_minimumInterval, [&reveal, reason, reverse] {
+                                   return revealtrace::wakeRecoverMonitoringDetails(
+                                       reason, reveal.shelvesHidden(),
+                                       settingValues().enableReverseHideModePref.get(), reverse);
+                               });
     reveal.restartMouseMonitoring(std::nullopt, !reverse);
 
     const QPointer<AppDelegate> weak(this);

@@ -15,7 +15,8 @@
 namespace kestrup {
 
 FilesShelfControllerAdapter::FilesShelfControllerAdapter(std::unique_ptr<FilesWindowController> controller)
-    : m_controller(std::move(controller)) {}
+    : m_controller(std::move(controller)),
+      m_revealHost(std::make_unique<FilesShelfRevealHost>(*m_controller)) {}
 
 FilesShelfControllerAdapter::~FilesShelfControllerAdapter() = default;
 

@@ -4,6 +4,7 @@
 // delegate's shelf interface forwarded to the controller, and the services
 // the controller asks of the running program.
 
+#include "app/files-shelf/files_shelf_reveal_host.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/lifecycle/app_delegate_services.h"
@@ -18,6 +19,7 @@ public:
     ~FilesShelfControllerAdapter() override;
 
     FilesWindowController& controller() { return *m_controller; }
+    RevealShelfHost* revealHost() override { return m_revealHost.get(); }
 
     void applyTheme() override;
     void applyThemeWithoutChecks() override;
@@ -59,6 +61,7 @@ private:
     void forgetAllFiles();
 
     std::unique_ptr<FilesWindowController> m_controller;
+    std::unique_ptr<FilesShelfRevealHost> m_revealHost;
 };
 
 // What the running program offers the Files shelf controller.

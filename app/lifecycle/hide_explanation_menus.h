@@ -31,7 +31,7 @@ public:
     // The hide-settings submenu of a shelf ("kestrup.hideSettings") opens.
     virtual void hideSettingsMenuWillOpen(menus::MenuModel& menu) { Q_UNUSED(menu); }
     // Clears a full-screen hiding state that no longer applies.
-    virtual void recoverStaleFullScreenState(const QString& source) { Q_UNUSED(source); }
+    virtual void recoverFromStaleFullScreenState(const QString& source) { Q_UNUSED(source); }
     // Clears the full-screen explanation's signature, work item and popover.
     virtual void clearFullscreenExplanation() {}
 };

@@ -3,6 +3,7 @@
 #include "app/dock/accessibility_permission_recovery.h"
 #include "app/lifecycle/crash_restart_bookkeeping.h"
 #include "app/lifecycle/files_shelf_controller_adapter.h"
+#include "app/lifecycle/reveal_engine_operations.h"
 #include "app/settings/preferences_window_controller.h"
 #include "platform/crashclient/crash_client.h"
 #include "platform/hotkeys/global_shortcut_registry.h"
@@ -135,6 +136,7 @@ public:
 
 void installProgramServices(AppDelegateServices& services) {
     services.m_controllers = std::make_shared<ProgramControllerFactory>();
+    services.m_revealEngine = std::make_shared<EngineRevealOperations>();
     services.m_systemEvents = std::make_shared<PlatformWorkspaceEvents>(SystemEvents::shared());
     services.m_globalShortcuts = std::make_shared<RegistryGlobalShortcuts>();
     services.m_crashReporting = std::make_shared<BookkeepingCrashSteps>();

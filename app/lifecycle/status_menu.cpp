@@ -240,7 +240,7 @@ void StatusMenu::handleMenuWillOpen(MenuModel& menu) {
         hideExplanations().rebuildFullscreenReasonsMenu(menu);
         return;
     }
-    hideExplanations().recoverStaleFullScreenState(QStringLiteral("menuWillOpen"));
+    hideExplanations().recoverFromStaleFullScreenState(QStringLiteral("menuWillOpen"));
     if (m_mainMenu && m_automaticHidingWarningItem)
         hideExplanations().updateAutomaticHidingWarningItem(*m_mainMenu, m_automaticHidingWarningItem);
     updateDebugStatusItems();
@@ -280,8 +280,8 @@ void StatusMenu::updateDebugStatusItems() {
     status.m_position =
         shelfEdgeNameForPosition(values.kestrupShelfEdgeModePref.get(), values.kestrupShelfEdgePref.get(),
                                  position.value_or(DockPosition::unknown));
-    status.m_autoHide = autoHideValue(m_services.m_revealEngine ? m_services.m_revealEngine->autoHideState()
-                                                                : AutoHideState());
+    status.m_autoHide = autoHideValue(
+        m_services.m_revealEngine ? m_services.m_revealEngine->hideStateSummary() : AutoHideState());
     status.m_displayCount = int(Screens::shared().screens().size());
     applyDebugStatus(status);
 }

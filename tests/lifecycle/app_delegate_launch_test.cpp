@@ -15,7 +15,7 @@ class AppDelegateLaunchTest : public AppDelegateTest {};
 TEST_F(AppDelegateLaunchTest, LaunchCallsEachSubsystemInItsOrderAndQueuesTheWindowsAndBackups) {
     delegate().applicationDidFinishLaunching();
     EXPECT_EQ(takeCalls(), (QStringList{
-                               QStringLiteral("reveal.applyDockIconVisibility:true"),
+                               QStringLiteral("reveal.applyAppIconDockVisibility:true"),
                                QStringLiteral("crash.reportPreviousUncaughtException"),
                                QStringLiteral("crash.evaluateLastRestartReason"),
                                QStringLiteral("crash.startOrStopCrashReporting"),
@@ -106,8 +106,8 @@ TEST_F(AppDelegateLaunchTest, SettingsOfTheWrongTypeFallBackToTheirDefaults) {
     EXPECT_EQ(m_doubles.calls(QStringLiteral("updater.")),
               (QStringList{QStringLiteral("updater.setAutomaticallyChecksForUpdates:true"),
                            QStringLiteral("updater.checkForUpdatesInBackground")}));
-    EXPECT_EQ(m_doubles.calls(QStringLiteral("reveal.applyDockIconVisibility")).first(),
-              QStringLiteral("reveal.applyDockIconVisibility:true"));
+    EXPECT_EQ(m_doubles.calls(QStringLiteral("reveal.applyAppIconDockVisibility")).first(),
+              QStringLiteral("reveal.applyAppIconDockVisibility:true"));
 }
 
 TEST_F(AppDelegateLaunchTest, HiddenMenuBarIconAfterTheResetMakesNoStatusItemAndAttachesNoMenu) {

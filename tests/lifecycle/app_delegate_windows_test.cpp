@@ -72,7 +72,7 @@ TEST_F(MainWindowsTest, HiddenLaunchTakesTheFirstMatchingRoad) {
         {true,
          true,
          QStringLiteral("bottom"),
-         {QStringLiteral("files.applyTheme"), QStringLiteral("reveal.showFilesShelfWhileHidden")}},
+         {QStringLiteral("files.applyTheme"), QStringLiteral("reveal.applyFilesShelfKeepVisibleOverride")}},
         {false,
          false,
          QStringLiteral("left"),
@@ -100,7 +100,7 @@ TEST_F(MainWindowsTest, HiddenLaunchTakesTheFirstMatchingRoad) {
         QStringList roads;
         for (const QString& call : takeCalls())
             if (c.expected.contains(call) || call.startsWith(QStringLiteral("reveal.monitorMouseMovement")) ||
-                call.startsWith(QStringLiteral("reveal.showFilesShelfWhileHidden")) ||
+                call.startsWith(QStringLiteral("reveal.applyFilesShelfKeepVisibleOverride")) ||
                 call.contains(QStringLiteral("Theme")))
                 roads.append(call);
         EXPECT_EQ(roads, c.expected) << c.dockPosition.toStdString();

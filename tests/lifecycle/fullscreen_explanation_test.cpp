@@ -285,8 +285,9 @@ TEST_F(FullscreenExplanationTest, IgnoringAnAppAddsItOnlyWhileItIsFullScreen) {
         takeCalls();
         delegate().excludeFullscreenAppFromHiding(c.represented);
         EXPECT_EQ(settingValues().systemAppNames.get().contains(c.represented.toString()), c.expectAdded);
-        const QStringList rescan{QStringLiteral("reveal.checkFullScreenApps:excludeFullscreenAppFromHiding"),
-                                 QStringLiteral("reveal.reapplyHideMode")};
+        const QStringList rescan{
+            QStringLiteral("reveal.checkIfAnyWindowOccupiesEntireScreen:excludeFullscreenAppFromHiding"),
+            QStringLiteral("reveal.handleDockHiddenStateLite")};
         EXPECT_EQ(takeCalls(QStringLiteral("reveal.")), c.expectRescan ? rescan : QStringList());
     }
     settingValues().systemAppNames.set(ignoreList);
@@ -309,9 +310,9 @@ TEST_F(FullscreenExplanationTest, IgnoringDockHidingActsOnlyWhileTheDockHidesThe
         takeCalls();
         delegate().ignoreDockAutoHidingFromMenu();
         EXPECT_EQ(settingValues().followDockAutoHideForKestrupPref.get(), !c.expectSwitchedOff);
-        QStringList expected{QStringLiteral("reveal.refreshCachedDockAutoHideState")};
+        QStringList expected{QStringLiteral("reveal.refreshDockAutoHideCache")};
         if (c.expectSwitchedOff)
-            expected << QStringLiteral("reveal.reapplyHideMode");
+            expected << QStringLiteral("reveal.handleDockHiddenStateLite");
         EXPECT_EQ(takeCalls(QStringLiteral("reveal.")), expected);
     }
     settingValues().followDockAutoHideForKestrupPref.set(true);

@@ -96,8 +96,9 @@ TEST_F(HideExplanationMenuTest, TheReasonsEntriesRunTheirActions) {
     const std::shared_ptr<MenuEntry> ignoreApp = menu.entryAt(1);
     EXPECT_EQ(ignoreApp->m_representedObject, QVariant(QStringLiteral("Slides")));
     ignoreApp->m_action(*ignoreApp);
-    EXPECT_EQ(takeCalls(QStringLiteral("reveal.checkFullScreenApps")),
-              QStringList{QStringLiteral("reveal.checkFullScreenApps:excludeFullscreenAppFromHiding")});
+    EXPECT_EQ(takeCalls(QStringLiteral("reveal.checkIfAnyWindowOccupiesEntireScreen")),
+              QStringList{QStringLiteral(
+                  "reveal.checkIfAnyWindowOccupiesEntireScreen:excludeFullscreenAppFromHiding")});
 
     const std::shared_ptr<MenuEntry> ignoreDock = menu.entryAt(menu.count() - 1);
     ignoreDock->m_action(*ignoreDock);

@@ -197,7 +197,7 @@ TEST_P(TransientStatusPopoverTest, ShowsForTheDisplayTimeOnlyWhenAllowed) {
     const std::shared_ptr<Popover> popover = makePopover();
     int shownCalls = 0;
 
-    AppDelegate::presentTransientStatusPopover(
+    AppDelegate::showStatusPopover(
         &delegate(), popover, [&] { return GetParam().checkAnswer; }, [&] { ++shownCalls; }, 4.5);
 
     EXPECT_EQ(popover->isShown(), GetParam().expectShown);
@@ -221,16 +221,16 @@ TEST_F(StatusItemPopoverTest, EachTimedPopoverClosesOnItsOwnLatestTimer) {
     m_item->m_buttonFrame = QRectF(700, 876, 24, 24);
     const std::shared_ptr<Popover> first = makePopover();
     const std::shared_ptr<Popover> again = makePopover();
-    AppDelegate::presentTransientStatusPopover(&delegate(), first, {}, {}, 4.5);
+    AppDelegate::showStatusPopover(&delegate(), first, {}, {}, 4.5);
     // Another message takes the status item's place without the popover
     // having been closed first (as the explanation popover does).
     const std::shared_ptr<Popover> replacement = makePopover();
     delegate().m_popover = replacement;
-    AppDelegate::presentTransientStatusPopover(&delegate(), replacement, {}, {}, 4.5);
+    AppDelegate::showStatusPopover(&delegate(), replacement, {}, {}, 4.5);
     m_clock->advance(3);
-    AppDelegate::presentTransientStatusPopover(&delegate(), again, {}, {}, 4.5);
+    AppDelegate::showStatusPopover(&delegate(), again, {}, {}, 4.5);
     m_clock->advance(1);
-    AppDelegate::presentTransientStatusPopover(&delegate(), again, {}, {}, 4.5);
+    AppDelegate::showStatusPopover(&delegate(), again, {}, {}, 4.5);
     ASSERT_TRUE(again->isShown());
 
     m_clock->advance(3.6); // past the first timer of `again`
@@ -244,7 +244,7 @@ TEST_F(StatusItemPopoverTest, EachTimedPopoverClosesOnItsOwnLatestTimer) {
 TEST_F(StatusItemPopoverTest, TransientPopoverThatIsGoneShowsNothing) {
     m_item->m_buttonFrame = QRectF(700, 876, 24, 24);
     int shownCalls = 0;
-    AppDelegate::presentTransientStatusPopover(
+    AppDelegate::showStatusPopover(
         &delegate(), std::weak_ptr<Popover>(), {}, [&] { ++shownCalls; }, 4.5);
     EXPECT_EQ(shownCalls, 0);
     EXPECT_FALSE(delegate().m_popover);

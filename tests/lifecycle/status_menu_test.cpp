@@ -36,7 +36,7 @@ public:
     void hideSettingsMenuWillOpen(MenuModel& menu) override {
         m_log->append(QStringLiteral("hideSettings ") + menu.identifier());
     }
-    void recoverStaleFullScreenState(const QString& source) override {
+    void recoverFromStaleFullScreenState(const QString& source) override {
         m_log->append(QStringLiteral("recover ") + source);
     }
     void clearFullscreenExplanation() override { m_log->append(QStringLiteral("clearExplanation")); }
@@ -81,8 +81,8 @@ private:
 class FixedRevealEngine : public RevealEngineOperations {
 public:
     explicit FixedRevealEngine(CallLog log) : m_log(std::move(log)) {}
-    AutoHideState autoHideState() override {
-        m_log->append(QStringLiteral("autoHideState"));
+    AutoHideState hideStateSummary() override {
+        m_log->append(QStringLiteral("hideStateSummary"));
         return m_state;
     }
     AutoHideState m_state;
@@ -295,7 +295,7 @@ TEST_F(StatusMenuTest, OpeningRefreshesInOrderAndEachSubmenuByItsIdentifier) {
     takeLog();
     menu.menuWillOpen();
     EXPECT_EQ(takeLog(), (QStringList{"recover menuWillOpen", "updateWarning kestrup.automaticHidingWarning",
-                                      "shelfScreen", "dockPosition", "autoHideState",
+                                      "shelfScreen", "dockPosition", "hideStateSummary",
                                       "rebuildReasons kestrup.fullscreenReasons"}));
 
     // The reasons submenu, once identified, refreshes only itself when it opens.

@@ -35,9 +35,10 @@ TEST_F(WakeRecoveryTest, AWakePairRepairsOnceWithTheLaterReason) {
     advance(5);
     EXPECT_EQ(calls(QStringLiteral("reveal.restartMouseMonitoring")),
               QStringList(2, QStringLiteral("reveal.restartMouseMonitoring:nil,true")));
-    EXPECT_EQ(calls(QStringLiteral("reveal.emitRevealTrace")),
-              QStringList{QStringLiteral("reveal.emitRevealTrace:wake.recoverMonitoring,") + sessionActive +
-                          QStringLiteral(",true,false")});
+    EXPECT_EQ(calls(QStringLiteral("reveal.logRevealDebugEvent")),
+              QStringList{
+                  QStringLiteral("reveal.logRevealDebugEvent:wake.recoverMonitoring,true,true,0.15 source:") +
+                  sessionActive + QStringLiteral(" hidden:false reverseHide:false rebuildSensor:false")});
     EXPECT_EQ(calls(QStringLiteral("files.")).size(), 1);
     // The running monitor took one fresh look at the Dock for the pair.
     EXPECT_EQ(m_dockSources->m_observerInstalls, observerInstalls + 1);
@@ -65,7 +66,9 @@ TEST_F(WakeRecoveryTest, PointerMonitoringRecoversByTheHideMode) {
          true,
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true"),
           QStringLiteral("reveal.isReverseHideVisibleModeActive:false"),
-          QStringLiteral("reveal.emitRevealTrace:wake.recoverMonitoring,src,true,false"),
+          QStringLiteral(
+              "reveal.logRevealDebugEvent:wake.recoverMonitoring,true,true,0.15 source:src hidden:false "
+              "reverseHide:false rebuildSensor:false"),
           QStringLiteral("reveal.restartMouseMonitoring:nil,true")},
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true"),
           QStringLiteral("reveal.isReverseHideVisibleModeActive:false"),
@@ -77,7 +80,9 @@ TEST_F(WakeRecoveryTest, PointerMonitoringRecoversByTheHideMode) {
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true"),
           QStringLiteral("reveal.isReverseHideVisibleModeActive:false"),
           QStringLiteral("reveal.discardReverseHideEdgeSensors:wake.recoverMonitoring.src"),
-          QStringLiteral("reveal.emitRevealTrace:wake.recoverMonitoring,src,true,true"),
+          QStringLiteral(
+              "reveal.logRevealDebugEvent:wake.recoverMonitoring,true,true,0.15 source:src hidden:false "
+              "reverseHide:false rebuildSensor:true"),
           QStringLiteral("reveal.restartMouseMonitoring:nil,false")},
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true"),
           QStringLiteral("reveal.isReverseHideVisibleModeActive:false"),
@@ -89,7 +94,9 @@ TEST_F(WakeRecoveryTest, PointerMonitoringRecoversByTheHideMode) {
          false,
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true"),
           QStringLiteral("reveal.isReverseHideVisibleModeActive:false"),
-          QStringLiteral("reveal.emitRevealTrace:wake.recoverMonitoring,src,true,false"),
+          QStringLiteral(
+              "reveal.logRevealDebugEvent:wake.recoverMonitoring,true,true,0.15 source:src hidden:false "
+              "reverseHide:false rebuildSensor:false"),
           QStringLiteral("reveal.restartMouseMonitoring:nil,true")},
          {QStringLiteral("reveal.shouldKeepShelvesHidden:true")}},
     };

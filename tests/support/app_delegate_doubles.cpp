@@ -232,21 +232,18 @@ RecordingControllerFactory::makeWhatsNewWindowController(const QString& version)
 
 // --- reveal engine ---------------------------------------------------------------------------
 
-void RecordingRevealEngine::refreshCachedDockAutoHideState() {
-    m_log->append(QStringLiteral("reveal.refreshCachedDockAutoHideState"));
+void RecordingRevealEngine::refreshDockAutoHideCache() {
+    m_log->append(QStringLiteral("reveal.refreshDockAutoHideCache"));
 }
-void RecordingRevealEngine::checkFullScreenApps(const QString& caller) {
-    m_log->append(QStringLiteral("reveal.checkFullScreenApps:") + caller);
+void RecordingRevealEngine::checkIfAnyWindowOccupiesEntireScreen(const QString& caller) {
+    m_log->append(QStringLiteral("reveal.checkIfAnyWindowOccupiesEntireScreen:") + caller);
 }
 bool RecordingRevealEngine::clearStaleFullScreenState(const QString& source) {
     m_log->append(QStringLiteral("reveal.clearStaleFullScreenState:") + source);
     return m_staleStateCleared;
 }
-void RecordingRevealEngine::recoverStaleFullScreenState(const QString& source) {
-    m_log->append(QStringLiteral("reveal.recoverStaleFullScreenState:") + source);
-}
-void RecordingRevealEngine::reapplyHideMode() {
-    m_log->append(QStringLiteral("reveal.reapplyHideMode"));
+void RecordingRevealEngine::recoverFromStaleFullScreenState(const QString& source) {
+    m_log->append(QStringLiteral("reveal.recoverFromStaleFullScreenState:") + source);
 }
 QString RecordingRevealEngine::hideToggleMenuTitle(bool refresh) {
     m_log->append(QStringLiteral("reveal.hideToggleMenuTitle:") +
@@ -267,8 +264,8 @@ void RecordingRevealEngine::monitorMouseMovement(bool hideModeRequest) {
 void RecordingRevealEngine::disableHideModeMotionMonitoring() {
     m_log->append(QStringLiteral("reveal.disableHideModeMotionMonitoring"));
 }
-void RecordingRevealEngine::showFilesShelfWhileHidden() {
-    m_log->append(QStringLiteral("reveal.showFilesShelfWhileHidden"));
+void RecordingRevealEngine::applyFilesShelfKeepVisibleOverride() {
+    m_log->append(QStringLiteral("reveal.applyFilesShelfKeepVisibleOverride"));
 }
 void RecordingRevealEngine::handleSpaceDidChange() {
     m_log->append(QStringLiteral("reveal.handleSpaceDidChange"));
@@ -282,10 +279,12 @@ void RecordingRevealEngine::handleDockHiddenStateLite() {
 void RecordingRevealEngine::discardReverseHideEdgeSensors(const QString& reason) {
     m_log->append(QStringLiteral("reveal.discardReverseHideEdgeSensors:") + reason);
 }
-void RecordingRevealEngine::emitRevealTrace(const QString& event, const QString& source, bool force,
-                                            bool sensorRebuild) {
-    m_log->append(QStringLiteral("reveal.emitRevealTrace:%1,%2,%3,%4")
-                      .arg(event, source, flag(force), flag(sensorRebuild)));
+void RecordingRevealEngine::logRevealDebugEvent(const QString& event, bool signatureDedupe, bool force,
+                                                double minimumInterval,
+                                                const std::function<QString()>& details) {
+    m_log->append(QStringLiteral("reveal.logRevealDebugEvent:%1,%2,%3,%4 %5")
+                      .arg(event, flag(signatureDedupe), flag(force), QString::number(minimumInterval),
+                           details ? details() : QString()));
 }
 void RecordingRevealEngine::restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) {
     m_log->append(QStringLiteral("reveal.restartMouseMonitoring:") + screenName(screen) + QLatin1Char(',') +
@@ -297,8 +296,8 @@ void RecordingRevealEngine::stopHideModePointerMonitors() {
 void RecordingRevealEngine::removeEventMonitor(quint64 token) {
     m_log->append(QStringLiteral("reveal.removeEventMonitor:") + QString::number(token));
 }
-bool RecordingRevealEngine::applyDockIconVisibility(bool show) {
-    m_log->append(QStringLiteral("reveal.applyDockIconVisibility:") + flag(show));
+bool RecordingRevealEngine::applyAppIconDockVisibility(bool show) {
+    m_log->append(QStringLiteral("reveal.applyAppIconDockVisibility:") + flag(show));
     return true;
 }
 void RecordingRevealEngine::clearOrdinaryDockRevealMeasurement() {

@@ -154,24 +154,25 @@ public:
     bool m_shelvesHidden = false;
     AutoHideState m_autoHideState;
 
-    void refreshCachedDockAutoHideState() override;
-    void checkFullScreenApps(const QString& caller) override;
+    void refreshDockAutoHideCache() override;
+    void checkIfAnyWindowOccupiesEntireScreen(const QString& caller) override;
     bool shouldKeepShelvesHidden(bool log) override;
     bool isReverseHideVisibleModeActive(bool log) override;
     void monitorMouseMovement(bool hideModeRequest) override;
     void disableHideModeMotionMonitoring() override;
-    void showFilesShelfWhileHidden() override;
+    void applyFilesShelfKeepVisibleOverride() override;
     void handleSpaceDidChange() override;
     void handleDockHiddenState() override;
     void handleDockHiddenStateLite() override;
     void discardReverseHideEdgeSensors(const QString& reason) override;
-    void emitRevealTrace(const QString& event, const QString& source, bool force,
-                         bool sensorRebuild) override;
+    // Records the event and its details.
+    void logRevealDebugEvent(const QString& event, bool signatureDedupe, bool force, double minimumInterval,
+                             const std::function<QString()>& details) override;
     void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override;
     void stopHideModePointerMonitors() override;
     void removeEventMonitor(quint64 token) override;
-    bool applyDockIconVisibility(bool show) override;
-    AutoHideState autoHideState() override { return m_autoHideState; }
+    bool applyAppIconDockVisibility(bool show) override;
+    AutoHideState hideStateSummary() override { return m_autoHideState; }
     void clearOrdinaryDockRevealMeasurement() override;
     bool isDockHidden() const override { return m_dockHidden; }
     bool fullScreenWindowFound() const override { return m_fullScreenFound; }
@@ -187,11 +188,10 @@ public:
     std::optional<Screen> m_shelfScreen;
     bool m_staleStateCleared = false;
     QString m_hideToggleTitle;
-    QList<FullscreenHideEvidence> fullScreenHideEvidence() override { return m_evidence; }
-    std::optional<Screen> shelfScreen() override { return m_shelfScreen; }
+    QList<FullscreenHideEvidence> fullScreenAppEvidence() override { return m_evidence; }
+    std::optional<Screen> shelvesScreen() override { return m_shelfScreen; }
     bool clearStaleFullScreenState(const QString& source) override;
-    void recoverStaleFullScreenState(const QString& source) override;
-    void reapplyHideMode() override;
+    void recoverFromStaleFullScreenState(const QString& source) override;
     QString hideToggleMenuTitle(bool refresh) override;
 
 private:

@@ -1,0 +1,101 @@
+#include "app/lifecycle/reveal_engine_operations.h"
+
+#include "app/dock/dock_size_probes.h"
+#include "app/reveal/reveal_values.h"
+
+namespace kestrup {
+
+namespace {
+
+// Clears the explanation through whatever the delegate installed, none at
+// first.
+class ClearerStatusUi final : public RevealStatusUi {
+public:
+    explicit ClearerStatusUi(std::shared_ptr<std::function<void()>> clear) : m_clear(std::move(clear)) {}
+    void clearFullScreenExplanation() override {
+        if (*m_clear)
+            (*m_clear)();
+    }
+
+private:
+    std::shared_ptr<std::function<void()>> m_clear;
+};
+
+} // namespace
+
+EngineRevealOperations::EngineRevealOperations(RevealEnginePorts ports)
+    : m_clearExplanation(std::make_shared<std::function<void()>>()) {
+    if (!ports.m_measuredDockSize)
+        ports.m_measuredDockSize = [] { return appDelegateGetDockSize(); };
+    if (!ports.m_statusUi)
+        ports.m_statusUi = std::make_shared<ClearerStatusUi>(m_clearExplanation);
+    m_engine = std::make_unique<RevealEngine>(std::move(ports));
+}
+
+EngineRevealOperations::~EngineRevealOperations() = default;
+
+void EngineRevealOperations::setShelfHosts(RevealShelfHost* files, RevealShelfHost* screenshots) {
+    m_engine->setFilesHost(files);
+    m_engine->setScreenshotsHost(screenshots);
+}
+
+void EngineRevealOperations::setFullScreenExplanationClearer(std::function<void()> clear) {
+    *m_clearExplanation = std::move(clear);
+}
+
+AutoHideState EngineRevealOperations::hideStateSummary() {
+    const HideStateSummary summary = m_engine->hideStateSummary(false);
+    AutoHideState state;
+    state.m_dockAutoHiding = summary.m_dockAutoHide;
+    state.m_fullScreenAppNames = summary.m_fullScreenApps;
+    return state;
+}
+
+bool EngineRevealOperations::isDockHidden() const {
+    return revealModuleValues().m_isDockHidden;
+}
+
+bool EngineRevealOperations::fullScreenWindowFound() const {
+    return revealModuleValues().m_fullScreenWindowFound;
+}
+
+void EngineRevealOperations::clearRevealFlags() {
+    RevealModuleValues& values = revealModuleValues();
+    values.m_isDockHidden = false;
+    values.m_fullScreenWindowFound = false;
+    values.m_fullScreenWindowFoundFromYCheck = false;
+}
+
+bool EngineRevealOperations::shelvesHidden() const {
+    return revealModuleValues().m_isKestrupHidden;
+}
+
+void EngineRevealOperations::setShelvesHidden(bool hidden) {
+    revealModuleValues().m_isKestrupHidden = hidden;
+}
+
+const QObject* EngineRevealOperations::windowOf(ShelfKind kind) const {
+    const RevealShelfHost* host =
+        kind == ShelfKind::files ? m_engine->filesHost() : m_engine->screenshotsHost();
+    return host ? host->window() : nullptr;
+}
+
+void EngineRevealOperations::setRestingFrame(ShelfKind kind, const QRectF& frame) {
+    if (const QObject* window = windowOf(kind))
+        shelfRestingFrames().insert(window, frame);
+}
+
+void EngineRevealOperations::clearSlideState(ShelfKind kind) {
+    const QObject* window = windowOf(kind);
+    if (!window)
+        return;
+    m_engine->m_isAnimatingSlideDown.remove(window);
+    m_engine->m_isAnimatingSlideUp.remove(window);
+    m_engine->m_shelfTransitionTokens.cancelTransition(window);
+}
+
+void EngineRevealOperations::raiseDockScreenChangedFlag() {
+    revealModuleValues().m_forceShelfReposition = true;
+}
+
+} // namespace kestrup

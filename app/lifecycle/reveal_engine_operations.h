@@ -1,0 +1,62 @@
+#pragma once
+
+// The delegate's reveal engine operations answered by the engine itself
+// (app/reveal), which this object owns. Operations the engine does not have
+// yet keep the interface's defaults. Main thread.
+
+#include "app/lifecycle/app_delegate_services.h"
+#include "app/reveal/reveal_engine.h"
+
+#include <functional>
+#include <memory>
+
+namespace kestrup {
+
+class EngineRevealOperations final : public RevealEngineOperations {
+public:
+    // `ports` without a Dock size: the application delegate's Dock size probe.
+    explicit EngineRevealOperations(RevealEnginePorts ports = {});
+    ~EngineRevealOperations() override;
+
+    RevealEngine& engine() { return *m_engine; }
+
+    void refreshDockAutoHideCache() override { m_engine->refreshDockAutoHideCache(); }
+    bool shouldKeepShelvesHidden(bool refreshDockState) override {
+        return m_engine->shouldKeepShelvesHidden(refreshDockState);
+    }
+    bool isReverseHideVisibleModeActive(bool refreshDockState) override {
+        return m_engine->isReverseHideVisibleModeActive(refreshDockState);
+    }
+    bool hideModeDecisionForInteraction(bool forceRefresh) override {
+        return m_engine->hideModeDecisionForInteraction(forceRefresh);
+    }
+    void setShelfHosts(RevealShelfHost* files, RevealShelfHost* screenshots) override;
+    void setFullScreenExplanationClearer(std::function<void()> clear) override;
+    void logRevealDebugEvent(const QString& event, bool signatureDedupe, bool force, double minimumInterval,
+                             const std::function<QString()>& details) override {
+        m_engine->logRevealDebugEvent(event, signatureDedupe, force, minimumInterval, details);
+    }
+    AutoHideState hideStateSummary() override;
+    QStringList fullScreenAppNames() override { return m_engine->fullScreenAppNames(); }
+    std::optional<Screen> shelvesScreen() override { return m_engine->shelvesScreen(); }
+    bool clearStaleFullScreenState(const QString& source) override {
+        return m_engine->clearStaleFullScreenState(source);
+    }
+    void clearOrdinaryDockRevealMeasurement() override { m_engine->m_ordinaryDockRevealMeasurement.reset(); }
+    bool isDockHidden() const override;
+    bool fullScreenWindowFound() const override;
+    void clearRevealFlags() override;
+    bool shelvesHidden() const override;
+    void setShelvesHidden(bool hidden) override;
+    void setRestingFrame(ShelfKind kind, const QRectF& frame) override;
+    void clearSlideState(ShelfKind kind) override;
+    void raiseDockScreenChangedFlag() override;
+
+private:
+    const QObject* windowOf(ShelfKind kind) const;
+
+    std::shared_ptr<std::function<void()>> m_clearExplanation;
+    std::unique_ptr<RevealEngine> m_engine;
+};
+
+} // namespace kestrup

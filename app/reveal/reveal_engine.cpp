@@ -1,0 +1,42 @@
+#include "app/reveal/reveal_engine.h"
+
+#include "app/dock/dock_utilities.h"
+#include "app/dock/window_scans.h"
+#include "platform/input/raw_input_source.h"
+
+namespace kestrup {
+
+std::optional<QPointF> RevealPointerSource::pointerLocation() const {
+    return input::RawInputSource::shared().pointerLocation();
+}
+
+RevealEngine::RevealEngine(RevealEnginePorts ports) : m_ports(std::move(ports)), m_trace(m_ports.m_clock) {
+    if (!m_ports.m_fullScreenScan)
+        m_ports.m_fullScreenScan = std::make_shared<RevealFullScreenScan>();
+    if (!m_ports.m_pointer)
+        m_ports.m_pointer = std::make_shared<RevealPointerSource>();
+    if (!m_ports.m_statusUi)
+        m_ports.m_statusUi = std::make_shared<RevealStatusUi>();
+    if (!m_ports.m_windowWorkspace)
+        m_ports.m_windowWorkspace = [](qint64 number) {
+            return WindowScans::workspaceForWindowNumber(number);
+        };
+    m_currentAutoHideDelay = dock().autoHideDelay();
+    m_currentAutoTimeModifier = dock().autoHideTimeModifier();
+}
+
+RevealEngine::~RevealEngine() = default;
+
+double RevealEngine::uptime() const {
+    return m_ports.m_clock ? m_ports.m_clock->uptime() : dispatch::uptime();
+}
+
+DockUtilities& RevealEngine::dock() const {
+    return m_ports.m_dock ? *m_ports.m_dock : DockUtilities::shared();
+}
+
+std::optional<QPointF> RevealEngine::pointerLocation() const {
+    return m_ports.m_pointer->pointerLocation();
+}
+
+} // namespace kestrup

@@ -1,0 +1,265 @@
+#pragma once
+
+// The engine that shows and hides the shelves beside the Dock: its state, the
+// visibility decisions every other step asks first, on which screen the
+// shelves stand and which screen hide mode watches, the rectangles along the
+// shelves' edge and the reveal trace. The application delegate owns one.
+// Everything runs on the main thread; late work is made harmless by the
+// reveal identity and the per-window slide tokens, not by locks.
+
+#include "app/preferences/dock_position_provider.h"
+#include "app/reveal/reveal_engine_ports.h"
+#include "app/reveal/reveal_trace.h"
+#include "app/reveal/reveal_trace_events.h"
+#include "app/reveal/reveal_types.h"
+#include "platform/dispatch/dispatch.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+namespace kestrup {
+
+// Why the shelves hide: the Dock they follow, the full-screen applications,
+// hide mode or reverse hide.
+struct HideStateSummary {
+    bool m_dockAutoHide = false;
+    bool m_manualOrReverse = false;
+    bool m_hiding = false;
+    QStringList m_fullScreenApps;
+};
+
+// Statistics of the hide-mode pointer handling, reported every few seconds
+// in debug mode.
+struct HideModePointerPerfCounters {
+    qint64 m_totalEvents = 0;
+    qint64 m_skippedBeforeDecision = 0;
+    qint64 m_skippedAfterDecision = 0;
+    qint64 m_heavyEvents = 0;
+    qint64 m_checkMousePositionCalls = 0;
+    double m_totalProcessDuration = 0;
+    double m_maxProcessDuration = 0;
+    double m_totalCheckDuration = 0;
+    double m_maxCheckDuration = 0;
+};
+
+// A hover dwell matched to the Dock's timing, and one where it does not apply.
+struct RevealDockDwell {
+    QPointF m_entry;
+    double m_delay = 0;
+};
+struct RevealIndependentDwell {
+    QPointF m_entry;
+    double m_delay = 0;
+    double m_tolerance = 0;
+};
+struct RevealPointerSample {
+    QPointF m_point;
+    double m_timestamp = 0; // uptime
+    qint64 m_subtype = 0;
+};
+struct RevealHoverRegion {
+    QRectF m_frame;
+    QString m_edge;
+    double m_threshold = 0;
+};
+
+class RevealEngine {
+public:
+    explicit RevealEngine(RevealEnginePorts ports = {});
+    ~RevealEngine();
+    RevealEngine(const RevealEngine&) = delete;
+    RevealEngine& operator=(const RevealEngine&) = delete;
+
+    // --- ports ---------------------------------------------------------------------
+    void setFilesHost(RevealShelfHost* host) { m_ports.m_filesHost = host; }
+    void setScreenshotsHost(RevealShelfHost* host) { m_ports.m_screenshotsHost = host; }
+    RevealShelfHost* filesHost() const { return m_ports.m_filesHost; }
+    RevealShelfHost* screenshotsHost() const { return m_ports.m_screenshotsHost; }
+
+    // --- state and visibility decisions (reveal_engine_state.cpp) ------------------
+    // Whether a full-screen window governs the screen the shelves stand on;
+    // false for a stale state (which it clears) or a proven other screen.
+    bool isFullScreenStateRelevant();
+    // Whether the shelves are in hidden mode at all; drops a full-screen state
+    // recorded for another screen than the shelves'.
+    bool shouldKeepShelvesHidden(bool refreshDockState);
+    bool isReverseHideVisibleModeActive(bool refreshDockState);
+    // Whether hide mode governs the current pointer interaction, cached for
+    // 0.2 s of uptime.
+    bool hideModeDecisionForInteraction(bool forceRefresh);
+    bool hideModeDecisionUnlessReverseHideVisible(bool forceRefresh);
+    // The Dock's size for the current interaction, cached for 0.25 s.
+    QSizeF dockSizeForInteraction(const Screen& screen, bool forceRefresh);
+    bool areShelfWindowsReady() const;
+    bool anyEnabledShelfNeedsReveal() const;
+    bool shelfWindowNeedsReveal(const RevealShelfHost* host) const;
+    // Re-reads the Dock's auto-hide and its replacements.
+    void refreshDockAutoHideCache();
+    // Drops a full-screen state whose applications are gone; true when it did.
+    bool clearStaleFullScreenState(const QString& source, const std::optional<Screen>& screen = std::nullopt);
+    QStringList fullScreenAppNames(const std::optional<Screen>& screen = std::nullopt);
+    HideStateSummary hideStateSummary(bool refresh);
+    // Empties the interaction caches (decision, Dock size, Dock screen).
+    void resetPointerInteractionCaches();
+
+    // --- screens (reveal_engine_screens.cpp) ----------------------------------------
+    std::optional<Screen> shelvesScreen() const;
+    std::optional<Screen> shelfTargetScreen() const;
+    std::optional<Screen> hideModeTriggerScreen(const std::optional<Screen>& preferred,
+                                                const QPointF& pointer);
+    std::optional<Screen> triggerScreenForPoint(const QPointF& point) const;
+    Screen dockScreenForInteraction(const Screen& fallback, bool forceRefresh);
+    QString resolvedShelfEdge() const;
+    QSet<qint64> kestrupWorkspaces() const;
+
+    // --- edge areas and thresholds (reveal_engine_zones.cpp) ------------------------
+    QRectF hideModeHotArea(const Screen& screen, const QString& edge);
+    QRectF hideModeWakeZone(const Screen& screen, const QString& edge);
+    QRectF hiddenEdgeApproachZone(const Screen& screen, const QString& edge);
+    QList<QRectF> visibleShelfFramesOnEdge(const Screen& screen, const QString& edge) const;
+    QList<QRectF> reverseHideEdgeContactRects(const Screen& screen, DockPosition position,
+                                              const QString& edge) const;
+    QRectF reverseHideEdgeContactUnion(const Screen& screen, DockPosition position,
+                                       const QString& edge) const;
+    void trackReverseHideInnerEdgeCrossing(const QPointF& pointer);
+    bool isDockDelayEligible(const Screen& screen, const QString& edge);
+    std::optional<double> dockRevealAnimationDuration();
+    double hiddenEdgeRevealDelay(bool useDockDelay);
+    bool isShelfMouseResizeActive() const;
+    QString hotAreaDebugDescription(const QPointF& pointer);
+    void recordHideModePointerPerf(bool skippedBeforeDecision, bool skippedAfterDecision, bool heavy,
+                                   std::optional<double> checkDuration, double processDuration);
+    // `currentDockPosition`, or for an unknown Dock the last orientation read.
+    DockPosition geometryDockPosition() const;
+
+    // --- the hidden-edge threshold (reveal_engine_threshold.cpp) --------------------
+    double effectiveHiddenModeDetectThreshold(bool duringDrag);
+
+    // --- the reveal trace (reveal_engine_trace.cpp) ---------------------------------
+    void logRevealDebugEvent(const QString& event, bool signatureDedupe, bool force, double minimumInterval,
+                             const std::function<QString()>& details);
+    // An event of the catalogue, with its own limits.
+    void logRevealDebugEvent(const RevealTraceEvent& event, const std::function<QString()>& details);
+    QString windowTraceDescription(const RevealShelfHost* host) const;
+    const RevealTraceWriter& traceWriter() const { return m_trace; }
+
+    // --- properties -----------------------------------------------------------------
+    // Shelf selection and reveal requests.
+    bool m_showLeftKestrupShelf = true;
+    bool m_showRightKestrupShelf = true;
+    bool m_isTemporarilyShowingScreenshotsOverFilesKeepVisible = false;
+    std::optional<QUuid> m_activeRevealRequest;
+    KestrupShelfTransitionTokens m_shelfTransitionTokens;
+    QHash<const QObject*, bool> m_isAnimatingSlideUp;
+    QHash<const QObject*, bool> m_isAnimatingSlideDown;
+    qint64 m_showKestrupWindowsCount = 0;
+    double m_showKestrupWindowsDelay = 0.2;
+    double m_currentAutoHideDelay = 999;
+    double m_currentAutoTimeModifier = 999;
+    std::optional<KestrupDockRevealMeasurement> m_ordinaryDockRevealMeasurement;
+    double m_lastFilesVisibleOverrideAppliedAt = 0;
+    static constexpr double filesVisibleOverrideRefreshInterval = 0.2;
+
+    // Dock state caches. Their timestamps are uptime, so a wall clock set
+    // back never freezes a cached answer.
+    bool m_cachedSystemDockAutoHideEnabled = false;
+    QStringList m_cachedDockReplacementAppNames;
+    std::optional<bool> m_cachedHideModeDecisionForInteraction;
+    double m_cachedHideModeDecisionForInteractionTimestamp = 0;
+    static constexpr double hideModeDecisionInteractionRefreshInterval = 0.2;
+    std::optional<QSizeF> m_cachedDockSizeForInteraction;
+    double m_cachedDockSizeForInteractionTimestamp = 0;
+    static constexpr double dockSizeInteractionRefreshInterval = 0.25;
+    std::optional<Screen> m_cachedDockScreenForInteraction;
+    double m_cachedDockScreenForInteractionTimestamp = 0;
+    std::optional<QString> m_cachedDockScreenInteractionMouseScreenID;
+    static constexpr double dockScreenInteractionRefreshInterval = 0.1;
+
+    // Full-screen state. The explanation's signature, pending work and
+    // popover stay with the application delegate, which shows it.
+    std::optional<quint32> m_fullScreenDetectionScreenID;
+
+    // Pointer monitoring and pointer state.
+    std::optional<quint64> m_mouseMonitor;
+    qint64 m_mouseMonitorCount = 1;
+    std::optional<quint64> m_hideModeHotAreaGlobalMonitor;
+    std::optional<quint64> m_hideModeHotAreaLocalMonitor;
+    std::optional<quint64> m_globalKeyMonitor;
+    std::optional<quint64> m_localKeyMonitor;
+    bool m_pendingHideModePointerActivity = false;
+    QPointF m_pendingHideModePointerLocation;
+    bool m_pendingHideModePointerForceCheck = false;
+    std::optional<QPointF> m_lastHideModePointerEventLocation;
+    std::optional<QPointF> m_lastMouseLocation;
+    std::optional<double> m_lastMouseTimestamp; // epoch seconds
+    bool m_resetHoverTimerOnce = false;
+    double m_lastFullscreenDwellAttemptTimestamp = -1;
+    std::optional<QString> m_preferredHideModeTriggerScreenDisplayName;
+
+    // Reverse-hide edge sensors.
+    QPointer<QObject> m_reverseHideEdgeSensorWindow;
+    QRectF m_reverseHideEdgeSensorFrame;
+    QList<QPointer<QObject>> m_reverseHideEdgeSensorWindows;
+    QList<QRectF> m_reverseHideEdgeSensorFrames;
+    bool m_pendingReverseHideEdgeContactCrossed = false;
+    std::optional<QString> m_pendingReverseHideEdgeContactSource;
+    std::optional<QString> m_pendingReverseHideEdgeContactDebugRect;
+    std::optional<QPointF> m_pendingReverseHideEdgeContactLocation;
+    bool m_reverseHideRevealRequiresHotAreaExit = false;
+    bool m_reverseHideEdgeContactRequiresExitBeforeTrigger = false;
+    static constexpr double reverseHideEdgeContactSamplingTolerance = 0;
+
+    // Hover timing.
+    dispatch::WorkItem m_hoverTimer;
+    bool m_isHoveringLongEnough = false;
+    bool m_isHoveringInBottomArea = false;
+    double m_hoverDurationThreshold = 0.3;
+    std::optional<RevealDockDwell> m_dockRevealDwell;
+    std::optional<RevealIndependentDwell> m_independentRevealDwell;
+    std::optional<KestrupFullscreenEdgeDwell> m_fullscreenRevealDwell;
+    std::optional<RevealPointerSample> m_latestFullscreenPointerSample;
+    std::optional<RevealHoverRegion> m_hoverRevealRegion;
+
+    // Hot areas and pointer thresholds.
+    double m_speedThreshold = 1250;
+    double m_minimalMovementThreshold = 1;
+    static constexpr double hideModeFarPointerDecisionRefreshInterval = 0.45;
+    HideModePointerPerfCounters m_hideModePointerPerfCounters;
+    double m_hideModePointerPerfLastLogAt = 0; // uptime; 0: no report yet
+    static constexpr double hideModePointerPerfLogInterval = 4;
+
+    // Space changes.
+    dispatch::WorkItem m_spaceSettleRecheckWorkItem;
+    dispatch::WorkItem m_spaceLateSettleRecheckWorkItem;
+
+private:
+    double uptime() const;
+    DockUtilities& dock() const;
+    std::optional<QPointF> pointerLocation() const;
+    // `isFullScreenStateRelevant`, dropping the state when it proves another
+    // screen if `dropOnOtherScreen`.
+    bool fullScreenRelevance(bool dropOnOtherScreen);
+    std::optional<Screen> connectedScreenNamed(const std::optional<QString>& name) const;
+    std::optional<Screen> manualScreen() const;
+    // Whether the shelves stand on a side edge, recording the edge resolved
+    // for the Dock's current position.
+    bool effectiveShelfDockPosition();
+    // The edge for the Dock's position in the automatic edge mode, else the
+    // stored edge; recorded as the current shelf edge.
+    QString resolveEdgeForDock();
+
+    RevealEnginePorts m_ports;
+    RevealTraceWriter m_trace;
+};
+
+} // namespace kestrup

@@ -1,0 +1,96 @@
+#pragma once
+
+// What the reveal engine asks of the program around it: the two shelf hosts
+// (a shelf window controller as the engine sees it), the full-screen window
+// scan, the pointer, and the status item's full-screen explanation. Each
+// default answers "absent" or does nothing, so the engine runs before those
+// parts are there; tests install fakes. Main thread.
+
+#include "platform/screens/screens.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kestrup {
+
+class DockUtilities;
+
+namespace dispatch {
+class Clock;
+}
+
+// A shelf window controller as the engine sees it.
+class RevealShelfHost {
+public:
+    virtual ~RevealShelfHost() = default;
+    // The shelf window; null before it exists.
+    virtual const QObject* window() const = 0;
+    virtual bool isWindowVisible() const = 0;
+    // The window's frame in the program's screen space.
+    virtual QRectF windowFrame() const = 0;
+    // The screen the window is on; none without a window or off every screen.
+    virtual std::optional<Screen> windowScreen() const = 0;
+    // The screen the window was last seen on.
+    virtual std::optional<Screen> lastKnownWindowScreen() const { return std::nullopt; }
+    // The screen the controller would place its shelf on (the Files shelf's).
+    virtual std::optional<Screen> targetScreenForShelf() const { return std::nullopt; }
+    // The window's number for the window list; none without one.
+    virtual std::optional<qint64> windowNumber() const { return std::nullopt; }
+    // A resize of the shelf with the mouse is under way.
+    virtual bool isMouseResizeActive() const { return false; }
+    // Uptime until which a finished mouse resize still holds off hiding.
+    virtual double mouseResizeHideSuppressionUntil() const { return 0; }
+};
+
+// The silent full-screen scan: the applications with a full-screen window on
+// `screen`, or on the shelves' screen when none is given.
+class RevealFullScreenScan {
+public:
+    virtual ~RevealFullScreenScan() = default;
+    virtual QStringList fullScreenAppNames(const std::optional<Screen>& screen) {
+        Q_UNUSED(screen);
+        return {};
+    }
+};
+
+// Where the pointer is, in the program's screen space; none when unknown.
+class RevealPointerSource {
+public:
+    virtual ~RevealPointerSource() = default;
+    virtual std::optional<QPointF> pointerLocation() const;
+};
+
+// The status item's full-screen explanation.
+class RevealStatusUi {
+public:
+    virtual ~RevealStatusUi() = default;
+    virtual void clearFullScreenExplanation() {}
+};
+
+struct RevealEnginePorts {
+    // Null: the platform clock. Ages and deadlines use its uptime, the trace
+    // limiter its wall time.
+    const dispatch::Clock* m_clock = nullptr;
+    // Null: the shared Dock.
+    DockUtilities* m_dock = nullptr;
+    // The Dock's measured size (the application delegate's probe); null: (0, 0).
+    std::function<QSizeF()> m_measuredDockSize;
+    // The Space of a window number; null: the window list's.
+    std::function<std::optional<qint64>(qint64)> m_windowWorkspace;
+    // Null: the defaults above.
+    std::shared_ptr<RevealFullScreenScan> m_fullScreenScan;
+    std::shared_ptr<RevealPointerSource> m_pointer;
+    std::shared_ptr<RevealStatusUi> m_statusUi;
+    // Not owned; null while the shelf has no controller.
+    RevealShelfHost* m_filesHost = nullptr;
+    RevealShelfHost* m_screenshotsHost = nullptr;
+};
+
+} // namespace kestrup
