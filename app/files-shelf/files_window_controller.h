@@ -1165,6 +1165,7 @@ public:
 
 private:
     bool themeOperationReady(const QString& label);
+    void applyStoredTheme(const QString& label, bool overrideFlag);
     double m_contentCornerRadius = 0;
     ShelfLayerShadow m_dockThemeViewShadow;
     void showThemeViews(const ThemeViews& views, ThemePreference theme, bool glassRefresh);

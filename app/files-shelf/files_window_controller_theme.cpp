@@ -112,23 +112,16 @@ QWidget* shownThemeView(const FilesWindowController::ThemeViews& views,
 } // namespace
 
 void FilesWindowController::applyTheme() {
-    const QString label = u"applyTheme"_s;
-    if (!themeOperationReady(label))
-        return;
-    const ThemeViews views = *themeViews(label);
-    const ThemePreference theme = appliedThemePreference(storedTheme());
-    const QString appTheme = storedAppTheme();
-    setWindowAppearance(m_window.data(), appTheme);
-    showThemeViews(views, theme, true);
-    updateIconSizes(shownThemeView(views, theme), label, false);
-    services().tintShelfHeaderButtons(*this);
-    setNeedsDisplayRecursively(views.m_dock);
-    setNeedsDisplayRecursively(views.m_opaque);
-    log(u"Applied theme: "_s + themeRawValue(theme) + u" with app theme: "_s + appTheme);
+    applyStoredTheme(u"applyTheme"_s, false);
 }
 
 void FilesWindowController::applyThemeWithoutChecks() {
-    const QString label = u"applyThemeWithoutChecks"_s;
+    applyStoredTheme(u"applyThemeWithoutChecks"_s, true);
+}
+
+// The two differ only in their label and in whether the relayout runs even
+// when nothing it draws changed.
+void FilesWindowController::applyStoredTheme(const QString& label, bool overrideFlag) {
     if (!themeOperationReady(label))
         return;
     const ThemeViews views = *themeViews(label);
@@ -136,7 +129,7 @@ void FilesWindowController::applyThemeWithoutChecks() {
     const QString appTheme = storedAppTheme();
     setWindowAppearance(m_window.data(), appTheme);
     showThemeViews(views, theme, true);
-    updateIconSizes(shownThemeView(views, theme), label, true);
+    updateIconSizes(shownThemeView(views, theme), label, overrideFlag);
     services().tintShelfHeaderButtons(*this);
     setNeedsDisplayRecursively(views.m_dock);
     setNeedsDisplayRecursively(views.m_opaque);
