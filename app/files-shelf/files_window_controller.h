@@ -375,6 +375,10 @@ public:
     // Sets `image` on the icon only while it exists and still shows `url`.
     static void applyThumbnailIfCurrent(const QPointer<IconImageView>& icon, const QUrl& url,
                                         const QImage& image);
+    // The same for a completion that may expect no URL at all: two absent
+    // URLs count as equal. Setting the image re-applies the tag display.
+    static void applyThumbnailIfStillCurrent(const QPointer<IconImageView>& icon,
+                                             const std::optional<QUrl>& expectedURL, const QImage& image);
     // During an in-shelf reorder, slides an icon whose horizontal position
     // moved by half a point or more from its previous frame to `newFrame`.
     void slideIconFromPreviousFrame(IconImageView* icon, const QUrl& url,

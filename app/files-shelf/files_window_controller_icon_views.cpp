@@ -141,11 +141,20 @@ IconImageView* FilesWindowController::makeFilesShelfIconView(const QUrl& url, bo
 
 void FilesWindowController::applyThumbnailIfCurrent(const QPointer<IconImageView>& icon, const QUrl& url,
                                                     const QImage& image) {
+    applyThumbnailIfStillCurrent(icon, url, image);
+}
+
+void FilesWindowController::applyThumbnailIfStillCurrent(const QPointer<IconImageView>& icon,
+                                                         const std::optional<QUrl>& expectedURL,
+                                                         const QImage& image) {
     // An icon removed or re-used for another item since the request keeps
     // what it shows.
-    if (!icon || icon->m_associatedFileURL != url)
+    if (!icon)
         return;
-    icon->setImage(image);
+    const QUrl& shown = icon->m_associatedFileURL;
+    const bool current = expectedURL ? shown == *expectedURL : shown.isEmpty();
+    if (current)
+        icon->setImage(image);
 }
 
 void FilesWindowController::slideIconFromPreviousFrame(IconImageView* icon, const QUrl& url,

@@ -114,6 +114,20 @@ TEST_F(FilesShelfIconViewsTest, ALateThumbnailReachesOnlyTheIconsThatStillShowIt
     EXPECT_EQ(reused->image(), placeholder);
 }
 
+// A completion that expects no file reaches only an icon that shows none.
+TEST_F(FilesShelfIconViewsTest, ACompletionExpectingNoFileReachesOnlyAnIconWithoutOne) {
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    auto bare = std::make_unique<IconImageView>();
+    auto showing = std::make_unique<IconImageView>();
+    showing->m_associatedFileURL = file(QStringLiteral("a.png"));
+    FilesWindowController::applyThumbnailIfStillCurrent(bare.get(), std::nullopt, red);
+    FilesWindowController::applyThumbnailIfStillCurrent(showing.get(), std::nullopt, red);
+    EXPECT_EQ(bare->image(), red);
+    EXPECT_TRUE(showing->image().isNull());
+    FilesWindowController::applyThumbnailIfStillCurrent(nullptr, std::nullopt, red); // gone: nothing
+}
+
 TEST_F(FilesShelfIconViewsTest, TheFactorySetsTheItemsAssociationsAndNames) {
     settingValues().showCustomFileLabel.set(false);
     const QUrl editor = file(QStringLiteral("Apps/Editor.desktop"));
