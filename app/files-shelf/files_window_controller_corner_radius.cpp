@@ -12,6 +12,7 @@
 #include "app/preferences/preference_enums.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
+#include "app/reveal/reveal_values.h"
 #include "app/settings/preferences_store.h"
 #include "platform/appearance/appearance.h"
 #include "platform/capabilities/capabilities.h"
@@ -243,6 +244,10 @@ void FilesWindowServices::decorateDockThemeView(FilesWindowController& controlle
 
 void FilesWindowServices::applyOpaqueBorder(FilesWindowController& controller) {
     controller.applyOpaqueBorder();
+}
+
+void FilesWindowServices::markScreenParametersChanged(FilesWindowController&) {
+    revealModuleValues().m_forceShelfReposition = true;
 }
 
 void FilesWindowServices::handleDockLiquidGlassForceShelfRefresh(FilesWindowController& controller) {

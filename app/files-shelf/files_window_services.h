@@ -82,7 +82,7 @@ public:
     // Shows the automatic-snap cue again over a new border.
     virtual void showShelfAutomaticSnapBorderCue(FilesWindowController&) {}
     // Marks the screens as changed, as their own change would.
-    virtual void markScreenParametersChanged(FilesWindowController&) {}
+    virtual void markScreenParametersChanged(FilesWindowController& controller);
     virtual void tintShelfHeaderButtons(FilesWindowController&) {}
     virtual void applyAppearanceChange(FilesWindowController&) {}
     // The controller's own sweep of items whose files are gone.
