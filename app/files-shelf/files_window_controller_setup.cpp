@@ -4,6 +4,7 @@
 // matters: the theme and relayout code refuse to work until the chrome
 // exists (`m_isShelfChromeInitialized`).
 
+#include "app/files-shelf/files_shelf_chrome_button_layout.h"
 #include "app/files-shelf/files_window_controller.h"
 
 #include "app/foundation/localized.h"
@@ -71,56 +72,23 @@ private:
     std::function<void()> m_onEvent;
 };
 
-// Re-applies the header buttons' starting positions whenever the content
-// view changes size, as constraints would.
-class HeaderButtonAnchors final : public QObject {
-public:
-    struct Anchor {
-        QPointer<QWidget> m_button;
-        Qt::Alignment m_alignment;
-        double m_horizontalInset = 0;
-        double m_verticalInset = 0;
-    };
-
-    explicit HeaderButtonAnchors(QWidget* content) : QObject(content), m_content(content) {
-        content->installEventFilter(this);
-    }
-
-    void add(QWidget* button, Qt::Alignment alignment, double horizontalInset, double verticalInset) {
-        m_anchors.append({button, alignment, horizontalInset, verticalInset});
-        apply();
-    }
-
-    void apply() {
-        if (!m_content)
-            return;
-        const QSizeF bounds = m_content->size();
-        for (const Anchor& anchor : m_anchors) {
-            if (!anchor.m_button)
-                continue;
-            const QSizeF size = anchor.m_button->size();
-            double x = anchor.m_horizontalInset;
-            if (anchor.m_alignment & Qt::AlignRight)
-                x = bounds.width() - anchor.m_horizontalInset - size.width();
-            double y = (bounds.height() - size.height()) / 2;
-            if (anchor.m_alignment & Qt::AlignTop)
-                y = anchor.m_verticalInset;
-            else if (anchor.m_alignment & Qt::AlignBottom)
-                y = bounds.height() - anchor.m_verticalInset - size.height();
-            anchor.m_button->move(qRound(x), qRound(y));
-        }
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_content && event->type() == QEvent::Resize)
-            apply();
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_content;
-    QList<Anchor> m_anchors;
-};
+// The starting rule of a header button: its side, its alignment in the
+// content view and the insets from the edges it is aligned to. The rule table
+// re-applies it on every resize, as a constraint would.
+ShelfChromeAnchorRule startingHeaderButtonRule(Qt::Alignment alignment, double horizontalInset,
+                                               double verticalInset, double side) {
+    using H = ShelfChromeAnchorRule::Horizontal;
+    using V = ShelfChromeAnchorRule::Vertical;
+    ShelfChromeAnchorRule rule;
+    rule.m_horizontal = (alignment & Qt::AlignRight) ? H::trailing : H::leading;
+    rule.m_horizontalConstant = horizontalInset;
+    rule.m_vertical = (alignment & Qt::AlignTop)      ? V::top
+                      : (alignment & Qt::AlignBottom) ? V::bottom
+                                                      : V::centreY;
+    rule.m_verticalConstant = rule.m_vertical == V::centreY ? 0 : verticalInset;
+    rule.m_side = side;
+    return rule;
+}
 
 struct HeaderButtonLook {
     const char* m_symbol;
@@ -371,7 +339,7 @@ void FilesWindowController::windowDidLoad() {
     const double dockThemeHeight = m_dockThemeView ? m_dockThemeView->height() : 0;
     double insetX = std::log(dockThemeHeight + 1);
     const double insetY = std::log(dockThemeHeight + 1);
-    HeaderButtonAnchors* anchors = content ? new HeaderButtonAnchors(content) : nullptr;
+    ShelfChromeButtonAnchors* anchors = content ? &ShelfChromeButtonAnchors::of(content) : nullptr;
 
     const auto makeButton = [&](const HeaderButtonLook& look, double horizontalInset,
                                 double verticalInset) -> QToolButton* {
@@ -389,7 +357,8 @@ void FilesWindowController::windowDidLoad() {
         button->setWindowOpacity(chromeAlpha);
         button->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
         if (anchors)
-            anchors->add(button, look.m_alignment, horizontalInset, verticalInset);
+            anchors->activate(
+                button, startingHeaderButtonRule(look.m_alignment, horizontalInset, verticalInset, side));
         return button;
     };
 
