@@ -6,9 +6,11 @@
 #include "app/files-shelf/files_shelf_placement_system.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/files-shelf/files_window_services.h"
+#include "app/foundation/string_format.h"
 #include "app/foundation/views/adaptive_glass_view.h"
 #include "app/foundation/views/refraction_border.h"
 #include "app/foundation/views/shelf_glass_configuration.h"
+#include "app/foundation/views/theme_colours.h"
 #include "app/preferences/preference_enums.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
@@ -37,10 +39,6 @@ QString optionalText(const std::optional<QString>& text) {
 
 QString boolText(bool value) {
     return value ? u"true"_s : u"false"_s;
-}
-
-QString rectText(const QRectF& rect) {
-    return u"(%1, %2, %3, %4)"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
 } // namespace
@@ -129,11 +127,9 @@ void FilesWindowController::decorateDockThemeView(bool glassRefresh) {
 std::optional<QColor> FilesWindowController::opaqueBorderColor(const QString& hex) {
     QString digits = hex.trimmed();
     digits.remove(u'#');
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return QColor::fromRgb(int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255));
+    bool isNumber = false;
+    digits.toUInt(&isNumber, 16);
+    return isNumber ? std::optional(colorFromHexText(hex)) : std::nullopt;
 }
 
 void FilesWindowController::applyOpaqueBorder() {
@@ -182,10 +178,10 @@ QString FilesWindowController::dockGlassRefreshStateDescription() const {
            u" legacy:"_s + optionalText(defaults.stringForKey(u"ShelfLiquidGlassVariant"_s)) +
            u" liveVariant:"_s + rawValue(resolvedLiquidGlassVariant(look)) + u" configuredVariant:"_s +
            rawValue(appThemeLiquidGlassVariant(look)) + u" liveAppearance:"_s + liveAppearance +
-           u" windowFrame:"_s + (m_window ? rectText(frame) : u"nil"_s) + u" didDockSizeChange:"_s +
+           u" windowFrame:"_s + (m_window ? rectDescription(frame) : u"nil"_s) + u" didDockSizeChange:"_s +
            boolText(m_didTheDockSizeChange) + u" dockThemeHidden:"_s +
            boolText(!m_dockThemeView || m_dockThemeView->isHidden()) + u" dockThemeFrame:"_s +
-           rectText(m_dockThemeView ? QRectF(m_dockThemeView->geometry()) : QRectF());
+           rectDescription(m_dockThemeView ? QRectF(m_dockThemeView->geometry()) : QRectF());
 }
 
 void FilesWindowController::handleDockLiquidGlassForceShelfRefresh() {

@@ -25,22 +25,9 @@ class DuplicateTest : public test::FilesShelfStoreFixture {
 protected:
     void SetUp() override {
         FilesShelfStoreFixture::SetUp();
-        c().setRelayoutRecorder([this](const FilesWindowController::RelayoutRequest& request) {
-            m_relayouts << request.m_source + (request.m_overrideFlag ? "!" : "");
-        });
-        c().m_dropShelfMessageBannerHandler = [this](const QString& text, std::optional<double> duration,
-                                                     bool) {
-            m_messages << text;
-            EXPECT_EQ(duration, 1.25) << text.toStdString();
-        };
+        recordRelayoutsAndMessages();
     }
 
-    QList<QUrl> files(const QStringList& names) {
-        QList<QUrl> urls;
-        for (const QString& name : names)
-            urls.append(fileURL("Work/" + name, name.toUtf8()));
-        return urls;
-    }
     QUrl work(const QString& name) const { return QUrl::fromLocalFile(home() + "/Work/" + name); }
     static QByteArray contents(const QUrl& url) {
         QFile file(url.toLocalFile());
@@ -61,8 +48,6 @@ protected:
     }
 
     QWidget m_iconHost;
-    QStringList m_relayouts;
-    QStringList m_messages;
 };
 
 TEST_F(DuplicateTest, ACopyLandsBesideItsSourceOnDiskAndOnTheShelf) {

@@ -24,14 +24,7 @@ class StackGroupingTest : public test::FilesShelfStoreFixture {
 protected:
     void SetUp() override {
         FilesShelfStoreFixture::SetUp();
-        c().setRelayoutRecorder([this](const FilesWindowController::RelayoutRequest& request) {
-            m_relayouts << request.m_source + (request.m_overrideFlag ? "!" : "");
-        });
-        c().m_dropShelfMessageBannerHandler = [this](const QString& text, std::optional<double> duration,
-                                                     bool) {
-            m_messages << text;
-            EXPECT_EQ(duration, 1.25) << text.toStdString();
-        };
+        recordRelayoutsAndMessages();
     }
     void TearDown() override {
         settingValues().allowFilesStackCreationPref.resetForTesting();
@@ -63,16 +56,6 @@ protected:
         const std::optional<FileStackPayload> payload = c().readStackPayload(stack);
         return payload ? payload->m_displayName : std::nullopt;
     }
-    // Files on disk under `names`, in "Work/".
-    QList<QUrl> files(const QStringList& names) {
-        QList<QUrl> urls;
-        for (const QString& name : names)
-            urls.append(fileURL("Work/" + name, name.toUtf8()));
-        return urls;
-    }
-
-    QStringList m_relayouts;
-    QStringList m_messages;
 };
 
 TEST_F(StackGroupingTest, GroupsAtTheTargetsPlaceInTheTargetsFirstArea) {

@@ -76,6 +76,25 @@ public:
     }
 
     QString storage() const { return home() + "/Downloads/.Kestrup/Files"; }
+    // Records every relayout request (its source, "!" when forced) and every
+    // short message, each of which must stay its 1.25 s.
+    void recordRelayoutsAndMessages() {
+        c().setRelayoutRecorder([this](const FilesWindowController::RelayoutRequest& request) {
+            m_relayouts << request.m_source + (request.m_overrideFlag ? "!" : "");
+        });
+        c().m_dropShelfMessageBannerHandler = [this](const QString& text, std::optional<double> duration,
+                                                     bool) {
+            m_messages << text;
+            EXPECT_EQ(duration, 1.25) << text.toStdString();
+        };
+    }
+    // Files on disk under `names`, in "Work/".
+    QList<QUrl> files(const QStringList& names) {
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls.append(fileURL("Work/" + name, name.toUtf8()));
+        return urls;
+    }
     QUrl fileURL(const QString& relative, const QByteArray& contents = "x") const {
         return QUrl::fromLocalFile(writeFile(relative, contents));
     }
@@ -84,6 +103,8 @@ public:
 
     std::shared_ptr<StoreServices> m_services = std::make_shared<StoreServices>();
     std::unique_ptr<FilesWindowController> m_controller;
+    QStringList m_relayouts;
+    QStringList m_messages;
 };
 
 } // namespace kestrup::test
