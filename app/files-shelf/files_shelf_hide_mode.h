@@ -40,6 +40,11 @@ public:
     virtual void hideKestrupWindows(bool force, std::optional<double> mouseSpeed) = 0;
     // `evaluateNow` judges the pointer's place at once.
     virtual void monitorMouseMovement(const std::optional<Screen>& screen, bool evaluateNow) = 0;
+    // The pointer left the bottom area: the engine decides whether to hide.
+    virtual void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) {
+        Q_UNUSED(caller);
+        Q_UNUSED(mouseSpeed);
+    }
 };
 
 } // namespace kestrup

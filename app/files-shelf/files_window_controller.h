@@ -1167,6 +1167,81 @@ public:
     // The content mode a stored setting names ("files" for unknown texts).
     static QString normalizedContentMode(const QString& stored);
 
+    // Notes, file history and cloud placeholders; note creation; the notes
+    // switch, the menu-bar customisation check and the auto-delete of old
+    // items (files_window_controller_notes.cpp, _note_creation.cpp,
+    // _auto_delete.cpp; the deletion pass itself is files_shelf_auto_delete.h).
+    // Puts a note first among the notes, dropping the oldest beyond the
+    // maximum (its file stays), then saves and relayouts.
+    void addNote(const QUrl& url);
+    // The stored items become the other files followed by `notes`; saved.
+    void updateStoredNotes(const QList<QUrl>& notes);
+    void refreshAfterNotesChange(const QString& source);
+    // "FileHistory": absolute URL texts in order; the key goes when empty.
+    void saveFileHistory();
+    void loadFileHistory();
+    void removeFromFileHistory(const QList<QUrl>& urls);
+    const QList<QUrl>& fileHistory() const { return m_fileHistory; }
+    void handleCloudPlaceholderCheckResult(bool isPlaceholder, const QUrl& url);
+    void traceNoteCreation(const QString& event, const QString& details);
+    // A new empty note with the next free number, put on the shelf and opened.
+    void createNewNote();
+    // Writes the empty note for `extension` at `url`, which must not exist
+    // yet; an existing file is never replaced.
+    bool writeEmptyNoteFile(const QUrl& url, const QString& extension);
+    void enableOrDisableNotesButton();
+    void disableMenuBarPopupsForCustomisationApps();
+    void startAutoDeleteTimer();
+    bool hasAutoDeleteTimer() const { return m_autoDeleteFilesAndNotesTimer.isValid(); }
+    // One deletion pass in the background; `finished` (tests) runs on the
+    // main thread after its log lines.
+    void deleteExpiredShelfItems(std::function<void()> finished = {});
+
+    // Hide mode's entry points and Dock moves
+    // (files_window_controller_dock_position.cpp).
+    void appDelegateHandleMouseExitedBottom();
+    void applyKestrupHideMode(bool overrideFlag, const std::optional<Screen>& screen);
+    void removeKestrupHideMode();
+    void handleDockPositionChange();
+    void setExpandButtonForDockPosition(DockPosition position);
+    // The temporary expanded look while it applies, else the stored theme.
+    void refreshThemeForDockPosition();
+    // The Files shelf stays unhidden: it is shown, set to stay unhidden with
+    // items, and its saved item list is not empty.
+    bool filesShelfHasStoredItems() const;
+    std::optional<DockPosition> m_previousDockPosition;
+    QString m_lastKnownDockPosition = QStringLiteral("bottom");
+
+    // The inactivity fade (files_window_controller_fade.cpp).
+    // Hide mode, a hidden Dock the shelves follow, or a full-screen window:
+    // the shelf is then not on screen the usual way, and fades wait.
+    static bool shelvesHiddenByOtherRules();
+    void resetInactivityTimer();
+    void startFadingWindow();
+    void startRestoringWindowFade();
+    void schedulePreviewPurge();
+    void purgeIdlePreviewResources();
+    // The window's kept alpha (1 without a window).
+    double windowAlphaValue() const;
+    QList<IconImageView*> allIconViews() const;
+
+    // Hints (files_window_controller_hints.cpp).
+    // Queues the hints not seen yet: the first only with `onlyFirst`, at
+    // most one batch a day unless `ignoreInterval`, shown after `delay`.
+    void showHints(const QStringList& hints, bool onlyFirst, bool ignoreInterval, double delay);
+    void displayNextHint();
+    void autoCloseHint();
+    // The "Got it!" button: fades the hint out and shows the next.
+    void closeHintWindow();
+    void finishHintWindow();
+    // Drops the queue and closes the hint window at once.
+    void resetHints();
+    // The hint window's width for a text, and its frame above a shelf frame,
+    // kept inside the visible frame when there is one.
+    static double hintWindowWidth(const QString& hint);
+    static QRectF hintWindowFrame(double width, const QRectF& shelfFrame,
+                                  const std::optional<QRectF>& visibleFrame);
+
 private:
     bool themeOperationReady(const QString& label);
     void applyStoredTheme(const QString& label, bool overrideFlag);

@@ -23,22 +23,11 @@ void syncHideModeFlag() {
     values.hideModeInEffect.set(values.enableKestrupHideModePref.get());
 }
 
-// The Files shelf stays unhidden while it is shown, set to stay unhidden with
-// items, and its saved item list is not empty.
-bool filesShelfHasStoredItems(const char* storedFilesKey) {
-    const SettingValues& values = settingValues();
-    if (!values.showFilesShelfPref.get() || !values.keepUnhiddenWhenFilesShelfHasItemsPref.get())
-        return false;
-    const std::optional<QVariantList> saved =
-        Defaults::standard().arrayForKey(QString::fromLatin1(storedFilesKey));
-    return saved && !saved->isEmpty();
-}
-
 // The three ways of a hide rule that holds: keep the Files shelf for its
 // items, keep it for the reverse hide mode, or hide both shelves.
 void keepOrHide(FilesWindowController& controller, FilesShelfHideModeDelegate& delegate,
-                const char* storedFilesKey, const QString& reverseHideMessage) {
-    if (filesShelfHasStoredItems(storedFilesKey)) {
+                const QString& reverseHideMessage) {
+    if (controller.filesShelfHasStoredItems()) {
         delegate.applyFilesVisibleOverride(QStringLiteral("checkKestrupHideMode"));
     } else if (delegate.isReverseHideVisibleModeActive()) {
         controller.log(reverseHideMessage);
@@ -69,7 +58,7 @@ void FilesWindowController::checkKestrupHideMode() {
         return;
     }
     keepOrHide(
-        *this, *delegate, storedFilesKey,
+        *this, *delegate,
         QStringLiteral("Reverse hide mode is active; keeping Files shelf visible after programmatic shelf "
                        "refresh."));
 }
@@ -89,9 +78,18 @@ void FilesWindowController::reevaluateHideModeAfterDrop(const QString& source) {
         delegate->disableHideModeMotionMonitoring();
         return;
     }
-    keepOrHide(*this, *delegate, storedFilesKey,
+    keepOrHide(*this, *delegate,
                QStringLiteral("Reverse hide mode is active; keeping Files shelf visible after external drop "
                               "reevaluation."));
+}
+
+bool FilesWindowController::filesShelfHasStoredItems() const {
+    const SettingValues& values = settingValues();
+    if (!values.showFilesShelfPref.get() || !values.keepUnhiddenWhenFilesShelfHasItemsPref.get())
+        return false;
+    const std::optional<QVariantList> saved =
+        Defaults::standard().arrayForKey(QString::fromLatin1(storedFilesKey));
+    return saved && !saved->isEmpty();
 }
 
 void FilesWindowController::startMonitoringDockSize() {

@@ -169,9 +169,8 @@ public:
     }
     bool filesLaunchComplete() override { return m_system.filesLaunchComplete(); }
     int launchCount() override { return m_controller.services().launchCount(); }
-    void showHints(const QStringList& messages, bool, bool, double) override {
-        for (const QString& message : messages)
-            m_controller.services().showHints(m_controller, message);
+    void showHints(const QStringList& messages, bool onlyFirst, bool ignoreInterval, double delay) override {
+        m_controller.services().showHints(m_controller, messages, onlyFirst, ignoreInterval, delay);
     }
     bool isDragPresentationActive() override { return m_system.isDragPresentationActive(); }
     void traceExternalDragLifecycle(const QString& event, const QString& reason) override {

@@ -6,6 +6,8 @@
 // the controller runs, and tests record its calls, before those parts exist;
 // their owners override them as they land.
 
+#include "app/preferences/dock_position_provider.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -69,8 +71,9 @@ public:
     virtual void installLocalKeyMonitor(FilesWindowController&) {}
     virtual void startMonitoringGlobalDragEvents(FilesWindowController&) {}
     virtual void connectContentModeControllers(FilesWindowController&) {}
-    virtual void loadFileHistory(FilesWindowController&) {}
-    virtual void disableMenuBarPopupsForCustomisationApps(FilesWindowController&) {}
+    // The controller's own operations unless a test replaces them.
+    virtual void loadFileHistory(FilesWindowController& controller);
+    virtual void disableMenuBarPopupsForCustomisationApps(FilesWindowController& controller);
     // The controller's own corner and dressing operations unless a test
     // replaces them.
     virtual void applyContentCornerRadius(FilesWindowController& controller, double radius);
@@ -102,7 +105,8 @@ public:
     virtual void updateAddButtonAppearance(FilesWindowController&, double pointSize) { Q_UNUSED(pointSize); }
     virtual void reloadKestrup(FilesWindowController&) {}
     virtual void updateDockGeometryMonitoring() {}
-    virtual void resetInactivityTimer(FilesWindowController&) {}
+    // The controller's own operation unless a test replaces it.
+    virtual void resetInactivityTimer(FilesWindowController& controller);
     virtual void monitorDirectoryForFiles(FilesWindowController&) {}
     virtual void monitorAutoTriggerSourcesForDropZones(FilesWindowController&) {}
     virtual void startClipboardMonitoring(FilesWindowController&) {}
@@ -114,8 +118,9 @@ public:
     // The reveal engine's side of the hide-mode re-evaluation; none while the
     // program's application delegate does not run the process.
     virtual FilesShelfHideModeDelegate* hideModeDelegate() { return nullptr; }
-    virtual void startAutoDeleteTimer(FilesWindowController&) {}
-    virtual void enableOrDisableNotesButton(FilesWindowController&) {}
+    // The controller's own operations unless a test replaces them.
+    virtual void startAutoDeleteTimer(FilesWindowController& controller);
+    virtual void enableOrDisableNotesButton(FilesWindowController& controller);
     virtual void applyShelfAppearanceOnly(FilesWindowController& controller);
     virtual void handleDockLiquidGlassForceShelfRefresh(FilesWindowController& controller);
     virtual void contextMenuWillOpen(FilesWindowController&) {}
@@ -133,8 +138,10 @@ public:
     }
     // The introduction's closing step.
     virtual void finishIntroduction(FilesWindowController&) {}
-    // The launch-time tip of the eleventh launch.
-    virtual void showHints(FilesWindowController&, const QString& hint) { Q_UNUSED(hint); }
+    // Queues tips not seen yet (the controller's own hints unless a test
+    // replaces them).
+    virtual void showHints(FilesWindowController& controller, const QStringList& hints, bool onlyFirst,
+                           bool ignoreInterval, double delay);
 
     // Reads the shelf size settings of `edge` into the setting values (the
     // settings store's).
@@ -278,7 +285,7 @@ public:
     // The modifier keys held now (platform input); the add operation maps
     // them as a drop: Shift is the Command (move), Ctrl the Option (copy).
     virtual Qt::KeyboardModifiers currentKeyboardModifiers() const;
-    virtual void saveFileHistory(FilesWindowController&) {}
+    virtual void saveFileHistory(FilesWindowController& controller);
     virtual void closeActivePreviews(FilesWindowController&) {}
     virtual void clearSelectedIcons(FilesWindowController&) {}
     virtual void removeThumbnail(const QUrl& url) { Q_UNUSED(url); }
@@ -350,6 +357,34 @@ public:
     virtual void applyCloudPlaceholderState(FilesWindowController&, IconImageView* icon, const QUrl& url) {
         Q_UNUSED(icon);
         Q_UNUSED(url);
+    }
+
+    // --- notes, file history and old items ---
+    // Opens a note with the notes application (free function of the note
+    // helpers unless a test replaces it).
+    virtual void openNoteFile(const QUrl& url);
+    // Hides the Files-mode controls while a widget content mode shows.
+    virtual void applyWidgetModeChrome(FilesWindowController&) {}
+    // Takes every note off the shelf after the user confirmed; the files stay.
+    virtual void removeAllNotes(FilesWindowController&) {}
+    virtual void refreshAddButtonImageAndTooltip(FilesWindowController&) {}
+    // Moves an item to the Trash; the reason when it could not. Called off
+    // the main thread.
+    virtual std::optional<QString> moveItemToTrash(const QString& path);
+
+    // --- the inactivity fade ---
+    // Shows the separators again after a fade or a drag hid them.
+    virtual void restoreSeparatorVisibility(FilesWindowController&) {}
+    // Closes the shelf's popovers (menus, the multi-selection popover).
+    virtual void closeActivePopovers(FilesWindowController&) {}
+
+    // --- hide mode and Dock moves ---
+    // The Dock's edge now.
+    virtual DockPosition currentDockPosition();
+    // The Files shelf controllers of the program's windows (this one alone
+    // unless the program holds more).
+    virtual QList<FilesWindowController*> filesShelfControllers(FilesWindowController& controller) {
+        return {&controller};
     }
 
 private:

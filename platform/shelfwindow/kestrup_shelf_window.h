@@ -50,6 +50,8 @@ enum class KeyRequest {
 
 class KestrupShelfWindow : public QWidget {
     Q_OBJECT
+    // Animated by the shelf's fades.
+    Q_PROPERTY(qreal alphaValue READ alphaValue WRITE setAlphaValue)
 
 public:
     explicit KestrupShelfWindow(QWidget* parent = nullptr);

@@ -23,7 +23,9 @@ namespace {
 class RecordingServices : public FilesWindowServices {
 public:
     int launchCount() const override { return m_launchCount; }
-    void showHints(FilesWindowController&, const QString& hint) override { m_hints.append(hint); }
+    void showHints(FilesWindowController&, const QStringList& hints, bool, bool, double) override {
+        m_hints.append(hints);
+    }
 
     int m_launchCount = 2;
     QStringList m_hints;

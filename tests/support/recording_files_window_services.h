@@ -143,8 +143,8 @@ public:
                QString::number(third) + ")");
     }
     void finishIntroduction(FilesWindowController&) override { record("finishIntroduction"); }
-    void showHints(FilesWindowController&, const QString& hint) override {
-        record("showHints(" + hint + ")");
+    void showHints(FilesWindowController&, const QStringList& hints, bool, bool, double) override {
+        record("showHints(" + hints.join('|') + ")");
     }
     void screenParametersChanged(FilesWindowController&) override { record("screenParametersChanged"); }
     void dockThemeViewAppearanceChanged(FilesWindowController&) override {
