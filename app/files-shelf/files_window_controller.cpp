@@ -94,17 +94,8 @@ void FilesWindowController::log(const QString& message, LogMessageType type) con
         m_logger.write(message, syslog::Type::error);
     if (debugMode)
         appendToDebugLogFile(message, logMessageTypeName(level));
-}
-
-void FilesWindowController::showTemporaryMessage(const QString& text, std::optional<double> duration,
-                                                 bool isError) {
-    // A drop shelf that handed work to this shelf shows the message itself.
-    if (m_dropShelfMessageBannerHandler) {
-        m_dropShelfMessageBannerHandler(text, duration, isError);
-        return;
-    }
-    const bool shownAsError = isError || text.contains(QLatin1String("Error:"));
-    log(QStringLiteral("Message: ") + text, shownAsError ? LogMessageType::error : LogMessageType::debug);
+    if (debugMode && level == LogMessageType::error)
+        echoLoggedError(message);
 }
 
 bool FilesWindowController::setShelfWindowFrame(const QRectF& frame) {

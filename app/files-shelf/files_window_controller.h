@@ -29,6 +29,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -1224,6 +1225,35 @@ public:
     // The window's kept alpha (1 without a window).
     double windowAlphaValue() const;
     QList<IconImageView*> allIconViews() const;
+
+    // The log's error echo and the short messages
+    // (files_window_controller_messages.cpp).
+    // Whether a drop-shelf message ends the drop zone's action: errors and
+    // timed messages that report no work under way.
+    static bool isFinalDropShelfMessage(const QString& message, std::optional<double> duration, bool isError);
+    // In debug mode an error line is also shown on the shelf 0.5 s later.
+    void echoLoggedError(const QString& message) const;
+    void showLoggedErrorMessage(const QString& text);
+    // A blocker defers a message: the shelf is expanded, zoomed for a drag
+    // or moved to the pointer.
+    bool isTemporaryMessagePresentationBlocked() const;
+    void presentPendingTemporaryMessage(int attempt, bool scheduleOnly);
+    void buildTemporaryMessageWindow();
+    QRectF temporaryMessageAnchorRect() const;
+    static double temporaryMessageWidth(const QString& text, const QFont& font);
+    // The message window's frame for a width, the shelf edge, the screen's
+    // usable area and the anchor (all in the program's screen space).
+    static QRectF temporaryMessageFrame(double width, const QString& edge, const QRectF& screenArea,
+                                        const QRectF& anchor);
+    void scheduleTemporaryMessageDismiss(double delay);
+    void fadeOutTemporaryMessage(QWidget* window);
+    void dismissTemporaryMessage();
+    struct TemporaryMessage {
+        QString m_text;
+        std::optional<double> m_duration;
+        bool m_isError = false;
+    };
+    std::optional<TemporaryMessage> m_temporaryMessage;
 
     // Hints (files_window_controller_hints.cpp).
     // Queues the hints not seen yet: the first only with `onlyFirst`, at

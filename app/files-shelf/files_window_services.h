@@ -372,6 +372,9 @@ public:
     // the main thread.
     virtual std::optional<QString> moveItemToTrash(const QString& path);
 
+    // Ends the drop-zone action a drop shelf runs through this shelf.
+    virtual void finishDropShelfDropZoneAction(FilesWindowController&) {}
+
     // --- the inactivity fade ---
     // Shows the separators again after a fade or a drag hid them.
     virtual void restoreSeparatorVisibility(FilesWindowController&) {}
