@@ -207,7 +207,10 @@ TEST_F(FilesShelfAddTest, OptimiserAndConversionGetTheStoredCopy) {
 }
 
 TEST_F(FilesShelfAddTest, TheAppDrawerKeepsTheNewestApplicationsUpToTheLimit) {
-    DebugLogCapture log;
+    QStringList messages;
+    c().m_dropShelfMessageBannerHandler = [&messages](const QString& text, std::optional<double>, bool) {
+        messages << text;
+    };
     settingValues().enableAppDrawerPref.set(true);
     settingValues().maxFilesCount.set(2);
     const QUrl a = fileURL("apps/a.desktop");
@@ -217,18 +220,22 @@ TEST_F(FilesShelfAddTest, TheAppDrawerKeepsTheNewestApplicationsUpToTheLimit) {
         c().addFileToShelf(app, "dragOperation");
     EXPECT_EQ(RuntimeValues::shared().storedShelfApps(), QList<QUrl>({d, b}));
     EXPECT_TRUE(c().m_storedFiles.isEmpty());
-    EXPECT_EQ(log.linesContaining("2 apps limit reached, retaining the most recent ones").size(), 1);
+    EXPECT_EQ(messages.filter("2 apps limit reached, retaining the most recent ones").size(), 1);
     EXPECT_EQ(Defaults::standard().object("KestrupApps").toList().size(), 2);
 }
 
 TEST_F(FilesShelfAddTest, ACloudFailureIsReportedOncePerPathUntilTheItemReads) {
     DebugLogCapture log;
+    QStringList messages;
+    c().m_dropShelfMessageBannerHandler = [&messages](const QString& text, std::optional<double>, bool) {
+        messages << text;
+    };
     const QUrl cloud = fileURL("CloudStorage/Drive/doc.pdf");
     const QUrl local = fileURL("Work/doc.pdf");
     const auto reportsAfter = [&](int reads) {
         EXPECT_TRUE(test::waitUntil([&] { return log.linesContaining("Cloud item read").size() >= reads; }));
         test::processEvents();
-        return log.linesContaining("Couldn't download \"doc.pdf\"").size();
+        return messages.filter("Couldn't download \"doc.pdf\"").size();
     };
     c().handleCloudPlaceholder(local, true);
     m_services->m_cloudReadSucceeds = false;

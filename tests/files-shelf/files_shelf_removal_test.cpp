@@ -120,6 +120,10 @@ TEST_F(FilesShelfRemovalTest, StoredCopiesAreDeletedOnlyFromTheirLastArea) {
 
 TEST_F(FilesShelfRemovalTest, DroppedItemsGoToTheTrashOnceAndFailuresAreCounted) {
     DebugLogCapture log;
+    QStringList messages;
+    c().m_dropShelfMessageBannerHandler = [&messages](const QString& text, std::optional<double>, bool) {
+        messages << text;
+    };
     test::RecordingWorkspace workspace;
     workspace.install();
     const QUrl a = fileURL("Work/a.txt");
@@ -132,12 +136,16 @@ TEST_F(FilesShelfRemovalTest, DroppedItemsGoToTheTrashOnceAndFailuresAreCounted)
     EXPECT_EQ(c().moveDroppedFilesToBin({a, a, note, b, failing, QUrl::fromLocalFile(home() + "/gone")}), 2);
     EXPECT_EQ(workspace.recycledURLs().size(), 3);
     EXPECT_EQ(c().m_storedFiles, QList<QUrl>({failing, note}));
-    EXPECT_EQ(log.linesContaining("Post-drop moved 2 file(s) to Bin. Failed: 1.").size(), 1);
+    EXPECT_EQ(messages.filter("Post-drop moved 2 file(s) to Bin. Failed: 1.").size(), 1);
     EXPECT_EQ(log.linesContaining("dragToBin.failed file:c.txt").size(), 1);
 }
 
 TEST_F(FilesShelfRemovalTest, LimitsTrimTheOldestAndSpareNotes) {
     DebugLogCapture log;
+    QStringList messages;
+    c().m_dropShelfMessageBannerHandler = [&messages](const QString& text, std::optional<double>, bool) {
+        messages << text;
+    };
     settingValues().maxFilesCount.set(15);
     QList<QUrl> items;
     for (int i = 0; i < 17; ++i)
@@ -150,7 +158,7 @@ TEST_F(FilesShelfRemovalTest, LimitsTrimTheOldestAndSpareNotes) {
     c().enforceFilesShelfLimits(QList<int>{1});
     EXPECT_EQ(c().m_storedFiles, items.mid(0, 15) + notes);
     EXPECT_EQ(log.linesContaining("Files shelf limit removed item: global").size(), 2);
-    EXPECT_EQ(log.linesContaining("15 files limit reached, retaining the most recent ones").size(), 1);
+    EXPECT_EQ(messages.filter("15 files limit reached, retaining the most recent ones").size(), 1);
     EXPECT_FALSE(QFileInfo::exists(stackPath));
     EXPECT_TRUE(QFileInfo::exists(items[16].toLocalFile()));
     EXPECT_EQ(Defaults::standard().object("KestrupFiles").toList().size(), 17);
