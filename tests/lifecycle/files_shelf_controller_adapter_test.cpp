@@ -136,11 +136,14 @@ TEST_F(FilesShelfClearTest, CancelKeepsTheFilesButStillRemembersDontAsk) {
 }
 
 TEST_F(FilesShelfClearTest, EmptyShelfSaysNoFilesWithoutAsking) {
+    QStringList messages;
+    m_shelf.controller().m_dropShelfMessageBannerHandler =
+        [&messages](const QString& text, std::optional<double>, bool) { messages << text; };
     m_prompter.answerAlertWithButton(0);
     m_shelf.clearAllFiles();
     m_shelf.clearAllFiles();
     EXPECT_EQ(m_prompter.m_alerts.size(), 1);
-    EXPECT_EQ(m_log.linesContaining("No files").size(), 1);
+    EXPECT_EQ(messages.filter("No files").size(), 1);
 }
 
 TEST_F(FilesShelfClearTest, MissingFileIsNotAddedAndRepeatsMoveToTheFront) {
