@@ -312,6 +312,8 @@ public:
     virtual void stopHideModePointerMonitors() {}
     // Removes an event monitor the engine installed.
     virtual void removeEventMonitor(quint64 token) { Q_UNUSED(token); }
+    // Removes the global and local modifier-key monitors (termination).
+    virtual void removeModifierKeyMonitors() {}
     // Shows or hides the program's icon in the task bar; true on success.
     virtual bool applyAppIconDockVisibility(bool show) {
         Q_UNUSED(show);

@@ -26,6 +26,7 @@ void AppDelegate::applicationWillTerminate() {
         m_services.m_revealEngine->removeEventMonitor(*m_globalKeyMonitor);
     if (m_localKeyMonitor)
         m_services.m_revealEngine->removeEventMonitor(*m_localKeyMonitor);
+    m_services.m_revealEngine->removeModifierKeyMonitors();
     if (m_services.m_stopFinderSyncExtension)
         m_services.m_stopFinderSyncExtension();
 }

@@ -52,6 +52,18 @@ public:
     void clearSlideState(ShelfKind kind) override;
     void raiseDockScreenChangedFlag() override;
 
+    // Pointer monitoring.
+    void monitorMouseMovement(bool checkNow) override {
+        m_engine->monitorMouseMovement(std::nullopt, checkNow);
+    }
+    void disableHideModeMotionMonitoring() override { m_engine->disableHideModeMotionMonitoring(); }
+    void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override {
+        m_engine->restartMouseMonitoring(screen, immediate);
+    }
+    void stopHideModePointerMonitors() override { m_engine->removeHideModeHotAreaMonitors(); }
+    void removeModifierKeyMonitors() override { m_engine->removeModifierKeyMonitors(); }
+    void removeEventMonitor(quint64 token) override { m_engine->pointerMonitors().removeMonitor(token); }
+
 private:
     const QObject* windowOf(ShelfKind kind) const;
 

@@ -9,6 +9,7 @@
 
 #include "app/preferences/dock_position_provider.h"
 #include "app/reveal/reveal_engine_ports.h"
+#include "app/reveal/reveal_pointer_seams.h"
 #include "app/reveal/reveal_trace.h"
 #include "app/reveal/reveal_trace_events.h"
 #include "app/reveal/reveal_types.h"
@@ -152,6 +153,88 @@ public:
     void logRevealDebugEvent(const RevealTraceEvent& event, const std::function<QString()>& details);
     QString windowTraceDescription(const RevealShelfHost* host) const;
     const RevealTraceWriter& traceWriter() const { return m_trace; }
+
+    // --- pointer reveal: monitoring, hover timer, state machine, activity gate ------
+    // (reveal_engine_pointer_*.cpp). Operations of the show and hide pipelines,
+    // the edge sensors, the full-screen evidence and the shelves' menus that
+    // the pointer logic calls go through `m_pointerSeams`; each does nothing
+    // (or answers false) until the program wires it.
+    void updatePointerThresholdsFromSensitivity();
+    // The distance limit (points) and the speed limit (points per second) of
+    // a still pointer at a hidden edge.
+    std::pair<double, double> pointerStillnessLimits(bool independentEdge) const;
+    // Points per second since the last pointer sample; none before a sample,
+    // when the wall clock has not advanced, or for a result that is not finite.
+    std::optional<double> currentPointerSpeed(const QPointF& location) const;
+    bool matchesManualPositionScreen(bool verticalEdge, const Screen& fallback, const Screen& compared);
+    // Wall-clock seconds since 1970, the clock of the pointer samples.
+    double pointerEpochNow() const;
+
+    void armHoverTimer(const Screen& screen, const QString& edge, const QString& source,
+                       double requestedDelay, double revealThreshold, double speed, bool dockMatched,
+                       std::optional<double> independentTolerance,
+                       std::optional<std::pair<QPointF, double>> arrival,
+                       std::optional<KestrupFullscreenEdgeDwell> fullscreenDwell);
+    // Cancels the pending hover timer and clears the three dwell records.
+    void cancelHoverTimer();
+    bool isHoverTimerPending() const { return m_hoverTimerId != 0; }
+    // The pending timer's fire date (uptime); none while idle.
+    std::optional<double> hoverTimerFireDate() const;
+    void resetHoverTimer(const QString& caller, std::optional<double> speed);
+    void handleMouseEnteredBottom(const QString& caller, double speed);
+    void handleMouseExitedBottom(const QString& caller, std::optional<double> speed);
+    bool isPointerInsideVisibleShelf(const QString& edge, const QPointF& location, double margin) const;
+    bool hasConfirmedFullScreenAppOnScreen(const Screen& screen);
+    // Intake step: cancels the timer when the pointer left its region and
+    // pushes it back while the pointer moves (not for a synthetic call).
+    void keepHoverTimerForPointer(const QPointF& location, qint64 subtype, bool synthetic);
+    // Intake step under a full-screen window: the newest sample and the dwell.
+    void feedFullscreenDwell(const QPointF& location, double timestamp, qint64 subtype, const QPointF& delta);
+
+    void checkMousePosition(const Screen& screen, std::optional<QPointF> location = std::nullopt,
+                            std::optional<double> timestamp = std::nullopt, bool edgeContactCrossed = false,
+                            const std::optional<QString>& edgeContactDebugRect = std::nullopt);
+
+    bool shouldSkipHideModePointerEvent(bool forceCheck, const QPointF& location);
+    bool isPointerAwayFromHiddenEdge(const QPointF& location);
+    void handleHideModePointerActivity(bool forceCheck, bool edgeContactCrossed,
+                                       const std::optional<QString>& edgeContactDebugRect,
+                                       const QPointF& location);
+    // One pointer event: `event` is none for a synthetic call.
+    void handleHideModePointerEvent(bool forceCheck, qint64 subtype, bool synthetic,
+                                    const std::optional<RevealPointerEvent>& event, const QPointF& location);
+    void processPendingHideModePointer();
+    void handleHideModeHotkey();
+    void monitorMouseMovement(const std::optional<Screen>& screen, bool checkNow);
+    void restartMouseMonitoring(const std::optional<Screen>& screen, bool checkNow);
+    void disableHideModeMotionMonitoring();
+    void installHideModeHotAreaMonitors();
+    void removeHideModeHotAreaMonitors();
+    void installModifierKeyMonitors();
+    void removeModifierKeyMonitors();
+    // Removes the monitor in `m_mouseMonitor`, the hot-area and the key
+    // monitors (termination).
+    void removeAllPointerMonitors();
+
+    // Seam helpers: each runs the wired operation, or does nothing.
+    void requestShowKestrup(const ShowKestrupRequest& request);
+    void requestHideKestrupWindows(bool force, std::optional<double> speed);
+    bool isShelfMenuOrPopoverOpen() const;
+    bool filesShelfHasStoredItems() const;
+    RevealPointerMonitors& pointerMonitors();
+    void moveHoverTimerFireDate(double secondsFromNow);
+    void fireHoverTimer(quint64 id);
+
+    RevealPointerSeams m_pointerSeams;
+    // Whether Alt was held when the last reveal began.
+    bool m_isOptionKeyPressedAtReveal = false;
+    // The pending hover timer: an identity (0 while idle), its work item,
+    // fire date and the values captured when it was armed.
+    quint64 m_hoverTimerId = 0;
+    quint64 m_lastHoverTimerId = 0;
+    double m_hoverTimerFireDate = 0;
+    RevealHoverTimerCapture m_hoverTimerCapture;
+    std::shared_ptr<bool> m_pointerAlive = std::make_shared<bool>(true);
 
     // --- properties -----------------------------------------------------------------
     // Shelf selection and reveal requests.

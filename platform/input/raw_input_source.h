@@ -38,6 +38,9 @@ struct RawInputEvent {
     Qt::MouseButtons m_buttons;
     // When the event was read, on the platform clock's uptime.
     double m_uptime = 0;
+    // The kind of device behind a pointer event: 0 for a mouse or touchpad,
+    // 1 for one with absolute axes or touch (a tablet, a touch screen).
+    qint64 m_subtype = 0;
 
     bool operator==(const RawInputEvent& other) const = default;
 };

@@ -104,6 +104,7 @@ private:
     struct RawRecord {
         RawEventType m_type;
         quint32 m_detail;
+        quint16 m_source = 0;
     };
     struct PointerState {
         QPoint m_position;
@@ -238,25 +239,28 @@ private:
 
     void takeRawEvent(quint16 eventType, const xcb_generic_event_t* event) const {
         // Every raw event type shares the button event's layout up to `detail`.
-        const quint32 detail = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+        const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+        const quint32 detail = raw->detail;
+        const quint16 source = raw->sourceid;
         switch (eventType) {
         case XCB_INPUT_RAW_MOTION:
             // Motions in a row are one move: they all get the same position.
-            if (!m_pending.empty() && m_pending.back().m_type == RawEventType::motion)
+            if (!m_pending.empty() && m_pending.back().m_type == RawEventType::motion &&
+                m_pending.back().m_source == source)
                 return;
-            m_pending.push_back({RawEventType::motion, 0});
+            m_pending.push_back({RawEventType::motion, 0, source});
             return;
         case XCB_INPUT_RAW_BUTTON_PRESS:
-            m_pending.push_back({RawEventType::buttonPress, detail});
+            m_pending.push_back({RawEventType::buttonPress, detail, source});
             return;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
-            m_pending.push_back({RawEventType::buttonRelease, detail});
+            m_pending.push_back({RawEventType::buttonRelease, detail, source});
             return;
         case XCB_INPUT_RAW_KEY_PRESS:
-            m_pending.push_back({RawEventType::keyPress, detail});
+            m_pending.push_back({RawEventType::keyPress, detail, source});
             return;
         case XCB_INPUT_RAW_KEY_RELEASE:
-            m_pending.push_back({RawEventType::keyRelease, detail});
+            m_pending.push_back({RawEventType::keyRelease, detail, source});
             return;
         default:
             return;
@@ -290,7 +294,9 @@ private:
                 m_buttons |= button;
             else if (record.m_type == RawEventType::buttonRelease)
                 m_buttons &= ~Qt::MouseButtons(button);
-            RawInputEvent event{record.m_type, record.m_detail, location, m_buttons, uptime};
+            const qint64 subtype =
+                categoryOf(record.m_type) == RawEventCategory::keys ? 0 : subtypeOf(record.m_source);
+            RawInputEvent event{record.m_type, record.m_detail, location, m_buttons, uptime, subtype};
             dispatchEvent(event);
         }
         // The server's state wins for the buttons it reports, should a press
@@ -300,6 +306,43 @@ private:
             const Qt::MouseButtons coreButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
             m_buttons = (m_buttons & ~coreButtons) | core;
         }
+    }
+
+    // 1 for a device with absolute axes or touch, else 0; asked once per
+    // device. A device that is gone (unplugged) answers 0.
+    qint64 subtypeOf(quint16 source) {
+        const auto known = m_subtypes.find(source);
+        if (known != m_subtypes.end())
+            return known->second;
+        qint64 subtype = 0;
+        ReplyPtr<xcb_input_xi_query_device_reply_t> reply(xcb_input_xi_query_device_reply(
+            m_connection, xcb_input_xi_query_device(m_connection, source), nullptr));
+        // The wait may have read events into xcb's queue; the next round of
+        // `readEvents` takes them.
+        takeEvents(false);
+        if (reply) {
+            xcb_input_xi_device_info_iterator_t devices =
+                xcb_input_xi_query_device_infos_iterator(reply.get());
+            for (; devices.rem > 0 && subtype == 0; xcb_input_xi_device_info_next(&devices)) {
+                xcb_input_device_class_iterator_t classes =
+                    xcb_input_xi_device_info_classes_iterator(devices.data);
+                for (; classes.rem > 0; xcb_input_device_class_next(&classes)) {
+                    const xcb_input_device_class_t* deviceClass = classes.data;
+                    if (deviceClass->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) {
+                        subtype = 1;
+                        break;
+                    }
+                    if (deviceClass->type == XCB_INPUT_DEVICE_CLASS_TYPE_VALUATOR &&
+                        reinterpret_cast<const xcb_input_valuator_class_t*>(deviceClass)->mode ==
+                            XCB_INPUT_VALUATOR_MODE_ABSOLUTE) {
+                        subtype = 1;
+                        break;
+                    }
+                }
+            }
+            m_subtypes.emplace(source, subtype);
+        }
+        return subtype;
     }
 
     void dispatchEvent(const RawInputEvent& event) {
@@ -332,6 +375,7 @@ private:
     RawEventCategories m_selected;
     std::map<Token, Registration> m_handlers;
     Token m_lastToken = 0;
+    std::map<quint16, qint64> m_subtypes;
 };
 
 } // namespace

@@ -285,12 +285,14 @@ TEST_F(ObserversTest, ShutdownStopsInOrderAndRemovesOnlyItsTwoRegistrations) {
     EXPECT_EQ(
         takeCalls(),
         (QStringList{QStringLiteral("events.remove:1"), QStringLiteral("reveal.stopHideModePointerMonitors"),
-                     QStringLiteral("events.remove:6"), QStringLiteral("extension.stop")}));
+                     QStringLiteral("events.remove:6"), QStringLiteral("reveal.removeModifierKeyMonitors"),
+                     QStringLiteral("extension.stop")}));
 }
 
 TEST_F(ObserversTest, ShutdownBeforeAnythingOpenedStillRunsEveryStep) {
     delegate().applicationWillTerminate();
     EXPECT_EQ(takeCalls(), (QStringList{QStringLiteral("reveal.stopHideModePointerMonitors"),
+                                        QStringLiteral("reveal.removeModifierKeyMonitors"),
                                         QStringLiteral("extension.stop")}));
     EXPECT_EQ(countLogLines(QStringLiteral("event:normal-termination")), 0);
 }

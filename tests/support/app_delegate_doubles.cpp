@@ -293,6 +293,9 @@ void RecordingRevealEngine::restartMouseMonitoring(const std::optional<Screen>& 
 void RecordingRevealEngine::stopHideModePointerMonitors() {
     m_log->append(QStringLiteral("reveal.stopHideModePointerMonitors"));
 }
+void RecordingRevealEngine::removeModifierKeyMonitors() {
+    m_log->append(QStringLiteral("reveal.removeModifierKeyMonitors"));
+}
 void RecordingRevealEngine::removeEventMonitor(quint64 token) {
     m_log->append(QStringLiteral("reveal.removeEventMonitor:") + QString::number(token));
 }

@@ -170,6 +170,7 @@ public:
                              const std::function<QString()>& details) override;
     void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override;
     void stopHideModePointerMonitors() override;
+    void removeModifierKeyMonitors() override;
     void removeEventMonitor(quint64 token) override;
     bool applyAppIconDockVisibility(bool show) override;
     AutoHideState hideStateSummary() override { return m_autoHideState; }

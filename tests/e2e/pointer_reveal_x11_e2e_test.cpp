@@ -1,0 +1,122 @@
+// The built kestrup on the test display with an auto-hiding Dock: its shelves
+// slide away after launch, come back when the pointer rests at the bottom
+// edge, and go again when the pointer moves away.
+
+#include "platform/defaults/defaults.h"
+#include "platform/defaults/property_list.h"
+#include "platform/x11/x11_clients.h"
+#include "platform/x11/xcb_support.h"
+#include "tests/e2e/instance_log.h"
+#include "tests/support/kestrup_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+#include <cstdlib>
+#include <optional>
+
+#include <xcb/xtest.h>
+
+namespace kestrup {
+namespace {
+
+constexpr double windowManagerSeconds = 30;
+const QRect root(0, 0, 1920, 1080);
+
+// The Files shelf's window: the viewable dock-type client of `processId`.
+std::optional<X11Client> shelfOf(qint64 processId) {
+    for (const X11Client& client : X11ClientList::shared().clients()) {
+        if (client.m_isDock && client.m_processId == processId)
+            return client;
+    }
+    return std::nullopt;
+}
+
+bool isOnScreen(const std::optional<X11Client>& client) {
+    return client && root.intersects(client->m_frame);
+}
+
+// Moves the pointer as another program's input would.
+void movePointer(int x, int y) {
+    const std::optional<xcb::OwnConnection> x11 = xcb::openOwnConnection();
+    ASSERT_TRUE(x11);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x11->connection));
+    xcb_test_fake_input(x11->connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, it.data->root, qint16(x),
+                        qint16(y), 0);
+    std::free(xcb_get_input_focus_reply(x11->connection, xcb_get_input_focus(x11->connection), nullptr));
+    xcb_disconnect(x11->connection);
+}
+
+class PointerRevealX11E2E : public test::KestrupTest {
+protected:
+    void SetUp() override {
+        KestrupTest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        writeDomain(QString::fromLatin1(kStandardDefaultsDomain),
+                    {{QStringLiteral("debugModeKey"), true},
+                     {QStringLiteral("dontShowScreenshotsShelfPref"), false}});
+        writeDomain(
+            QStringLiteral("com.apple.dock"),
+            {{QStringLiteral("orientation"), QStringLiteral("bottom")}, {QStringLiteral("autohide"), true}});
+    }
+    void writeDomain(const QString& domain, const QVariantMap& values) {
+        const QString path = home() + QStringLiteral("/.config/kestrup/") + domain + QStringLiteral(".plist");
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plist::toXml(values).value_or(QByteArray()));
+    }
+    void TearDown() override {
+        if (m_instance.state() != QProcess::NotRunning) {
+            m_instance.kill();
+            m_instance.waitForFinished(5000);
+        }
+        KestrupTest::TearDown();
+    }
+    void grab(const QString& name) {
+        test::saveArtefact(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), name);
+    }
+    QString log() { return test::debugLogText(home()); }
+
+    QProcess m_instance;
+};
+
+// Waits for the show and hide pipelines of the reveal engine: until they are
+// wired into the engine, the pointer's reveal requests reach no window.
+TEST_F(PointerRevealX11E2E, DISABLED_ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
+    movePointer(960, 540);
+    m_instance.setWorkingDirectory(home());
+    m_instance.start(test::kestrupBinary(), {});
+    ASSERT_TRUE(m_instance.waitForStarted(5000));
+    const qint64 pid = m_instance.processId();
+
+    // The shelf appears at its resting frame, then slides away.
+    std::optional<QRect> resting;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            if (isOnScreen(shelfOf(pid)))
+                resting = shelfOf(pid)->m_frame;
+            return resting.has_value();
+        },
+        windowManagerSeconds))
+        << log().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !isOnScreen(shelfOf(pid)); }, 10)) << log().toStdString();
+    grab(QStringLiteral("pointer-reveal-hidden-after-launch"));
+
+    movePointer(960, 1079);
+    EXPECT_TRUE(test::waitUntil([&] { return shelfOf(pid) && shelfOf(pid)->m_frame == *resting; }, 2))
+        << log().toStdString();
+    grab(QStringLiteral("pointer-reveal-shown-at-bottom-edge"));
+
+    movePointer(960, 540);
+    EXPECT_TRUE(test::waitUntil([&] { return !isOnScreen(shelfOf(pid)); }, 5)) << log().toStdString();
+    grab(QStringLiteral("pointer-reveal-hidden-again"));
+}
+
+} // namespace
+} // namespace kestrup
