@@ -2,6 +2,7 @@
 // real window list: a window of another program entering and leaving full
 // screen, and a screen-sized window of this program, which never counts.
 
+#include "app/dock/dock_utilities.h"
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
 #include "platform/screens/screens.h"
@@ -18,6 +19,16 @@ namespace {
 
 // The window manager may still be starting when the first window is made.
 constexpr double windowManagerSeconds = 30;
+
+// The session's own Dock does not decide here whether the shelves hide.
+class QuietDock : public DockUtilities {
+public:
+    bool isAutoHideEnabled() override { return false; }
+    QStringList runningDockReplacementAppNames() override { return {}; }
+    double autoHideDelay() override { return kNoDockValue; }
+    double autoHideTimeModifier() override { return kNoDockValue; }
+    DockPosition dockPosition() override { return DockPosition::bottom; }
+};
 
 class MainScreenShelf : public RevealShelfHost {
 public:
@@ -45,6 +56,7 @@ protected:
         test::KestrupTest::SetUp();
         resetRevealModuleValuesForTesting();
         RevealEnginePorts ports;
+        ports.m_dock = &m_dock;
         ports.m_filesHost = &m_shelf;
         ports.m_statusUi = m_status;
         ports.m_measuredDockSize = [] { return QSizeF(800, 70); };
@@ -68,6 +80,7 @@ protected:
         return revealModuleValues().m_fullScreenWindowFound;
     }
 
+    QuietDock m_dock;
     MainScreenShelf m_shelf;
     std::shared_ptr<StatusRecorder> m_status = std::make_shared<StatusRecorder>();
     std::unique_ptr<RevealEngine> m_engine;
@@ -79,7 +92,8 @@ TEST_F(FullScreenDetectionX11, AFullScreenWindowHidesTheShelvesAndItsEndBringsTh
     test::FullScreenClient player(getppid());
     ASSERT_TRUE(test::waitUntil([&] { return passFinds(); }, windowManagerSeconds));
     EXPECT_TRUE(m_actions.contains(QStringLiteral("hide")));
-    EXPECT_EQ(m_status->m_last, (QMap<QString, bool>{{QStringLiteral("KestrupPlayer"), true}}));
+    // Other tests on the display may show windows of their own meanwhile.
+    EXPECT_EQ(m_status->m_last.value(QStringLiteral("KestrupPlayer")), true);
 
     m_actions.clear();
     player.leaveFullScreen();
