@@ -58,4 +58,24 @@ double FilesShelfRevealHost::mouseResizeHideSuppressionUntil() const {
     return m_controller.m_shelfMouseResizeHideSuppressionUntil;
 }
 
+void FilesShelfRevealHost::restoreOriginalTheme() {
+    m_controller.restoreOriginalTheme();
+}
+
+void FilesShelfRevealHost::placeNextToDock(const std::optional<Screen>& screen, const QString& reason) {
+    QWidget* window = m_controller.window();
+    if (!window)
+        return;
+    if (screen)
+        m_controller.positionWindowNextToDock(window, screen, true, reason);
+    else
+        m_controller.adjustWindowForDockSize(false, false, false, std::nullopt, true);
+}
+
+void FilesShelfRevealHost::orderFrontRegardless() {
+    // Raised above the user's windows without taking the keyboard from them.
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_controller.window()))
+        shelfWindow->orderFront();
+}
+
 } // namespace kestrup

@@ -25,6 +25,11 @@ public:
     bool isMouseResizeActive() const override;
     double mouseResizeHideSuppressionUntil() const override;
 
+    // Full screen and desktop changes.
+    void restoreOriginalTheme() override;
+    void placeNextToDock(const std::optional<Screen>& screen, const QString& reason) override;
+    void orderFrontRegardless() override;
+
 private:
     FilesWindowController& m_controller;
 };

@@ -108,6 +108,7 @@ AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
         if (weakSelf)
             weakSelf->clearFullscreenExplanation();
     });
+    installFullScreenHooks();
 }
 
 bool AppDelegate::shouldKeepShelvesHidden(bool refreshDockState) {

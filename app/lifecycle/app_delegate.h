@@ -229,6 +229,15 @@ public:
     // Drops a full-screen hiding state that no longer holds and shows or
     // hides the shelves again (the reveal engine's).
     void recoverFromStaleFullScreenState(const QString& source);
+    // --- full-screen notices and desktop changes (app_delegate_fullscreen.cpp) ----
+    // Shows `text` under the status item after `showDelay` seconds for
+    // `displayTime` seconds, unless the icon or popups are off or
+    // `condition` answers false by then; `onShown` runs once it is on screen.
+    void showStatusPopover(const QString& text, std::function<bool()> condition,
+                           std::function<void()> onShown, double showDelay, double displayTime);
+    // Hands the engine what its full-screen detection asks of the delegate.
+    void installFullScreenHooks();
+
     // --- requests from outside (app_delegate_requests.cpp) ------------------------
     // URLs and file URIs as raw text, as the single instance received them.
     void handleOpenedURLs(const QStringList& urls);

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -258,6 +259,20 @@ struct FullscreenHideEvidence {
     bool operator==(const FullscreenHideEvidence& other) const = default;
 };
 
+// What the full-screen detection and the desktop changes ask of the
+// delegate: the explanation of a pass (applications by name, each with
+// whether full screen was confirmed; empty ends it), a notice under the
+// status item (text, show delay, display time), closing the settings window,
+// the Dock geometry monitor's switch and the settings' list of detected
+// full-screen applications.
+struct FullScreenDelegateHooks {
+    std::function<void(const QMap<QString, bool>&, const std::optional<Screen>&)> m_updateExplanation;
+    std::function<void(const QString&, double, double)> m_showStatusPopover;
+    std::function<void()> m_closeSettingsWindow;
+    std::function<void()> m_updateDockGeometryMonitoring;
+    std::function<void()> m_refreshDetectedFullScreenApps;
+};
+
 // The engine that shows and hides the shelves with the Dock, the pointer and
 // full-screen applications.
 class RevealEngineOperations {
@@ -361,6 +376,9 @@ public:
         Q_UNUSED(refresh);
         return {};
     }
+
+    // --- full-screen detection and desktop changes ---
+    virtual void setFullScreenDelegateHooks(FullScreenDelegateHooks hooks) { Q_UNUSED(hooks); }
 };
 
 // The drop shelves.
@@ -398,6 +416,8 @@ public:
     virtual void syncSystemAppNames() {}
     // Opens the window on section `tab` (0 is the first).
     virtual void showPreferencesWindow(int tab) { Q_UNUSED(tab); }
+    // Closes the window, as every desktop change does.
+    virtual void closePreferencesWindow() {}
 };
 
 // The triggers of the settings profiles and their backups.

@@ -59,3 +59,31 @@ std::optional<QString> automaticHidingWarningTitle(const QStringList& fullScreen
 }
 
 } // namespace kestrup
+
+namespace kestrup {
+
+QString hideExplanationText(bool dockAutoHide, const QStringList& fullScreenApps) {
+    const QString names = fullScreenApps.join(QLatin1Char('\n'));
+    if (dockAutoHide && fullScreenApps.isEmpty())
+        return localized(QStringLiteral("Kestrup is currently hidden because the Dock is auto-hiding. If you "
+                                        "continue, Kestrup will ignore "
+                                        "Dock auto-hiding. You can always reset this later in Settings."));
+    if (dockAutoHide)
+        return localized(
+            QStringLiteral(
+                "Kestrup is currently hidden because the Dock is auto-hiding and because these "
+                "full-screen apps are active:\n%@\n\nIf you continue, Kestrup will ignore Dock "
+                "auto-hiding and add these apps to Kestrup's full-screen ignore list. You can always "
+                "reset this later in Settings."),
+            names);
+    if (!fullScreenApps.isEmpty())
+        return localized(
+            QStringLiteral(
+                "Kestrup is currently hidden because these full-screen apps are active:\n%@\n\nIf you "
+                "continue, Kestrup will add these apps to Kestrup's full-screen ignore list. You can "
+                "always reset this later in Settings."),
+            names);
+    return {};
+}
+
+} // namespace kestrup

@@ -57,6 +57,11 @@ struct FullscreenExplanation {
 FullscreenExplanation fullscreenExplanation(const QMap<QString, bool>& evidence,
                                             const std::optional<Screen>& screen);
 
+// The informative text of the hide toggle's confirmation: why the shelves
+// hide (the Dock, the full-screen applications one a line, or both) and what
+// turning hiding off changes; empty when neither hides them.
+QString hideExplanationText(bool dockAutoHide, const QStringList& fullScreenApps);
+
 // The warning line's title: the full-screen applications, then "Dock is
 // autohiding" when the Dock hides the shelves; none when there is nothing to
 // warn about.

@@ -7,28 +7,41 @@ namespace kestrup {
 
 namespace {
 
-// Clears the explanation through whatever the delegate installed, none at
-// first.
+// Clears and updates the explanation and shows notices through whatever the
+// delegate installed, none at first.
 class ClearerStatusUi final : public RevealStatusUi {
 public:
-    explicit ClearerStatusUi(std::shared_ptr<std::function<void()>> clear) : m_clear(std::move(clear)) {}
+    ClearerStatusUi(std::shared_ptr<std::function<void()>> clear,
+                    std::shared_ptr<FullScreenDelegateHooks> hooks)
+        : m_clear(std::move(clear)), m_hooks(std::move(hooks)) {}
     void clearFullScreenExplanation() override {
         if (*m_clear)
             (*m_clear)();
     }
+    void updateFullScreenExplanation(const QMap<QString, bool>& evidence,
+                                     const std::optional<Screen>& screen) override {
+        if (m_hooks->m_updateExplanation)
+            m_hooks->m_updateExplanation(evidence, screen);
+    }
+    void showStatusPopover(const QString& text, double showDelay, double displayTime) override {
+        if (m_hooks->m_showStatusPopover)
+            m_hooks->m_showStatusPopover(text, showDelay, displayTime);
+    }
 
 private:
     std::shared_ptr<std::function<void()>> m_clear;
+    std::shared_ptr<FullScreenDelegateHooks> m_hooks;
 };
 
 } // namespace
 
 EngineRevealOperations::EngineRevealOperations(RevealEnginePorts ports)
-    : m_clearExplanation(std::make_shared<std::function<void()>>()) {
+    : m_clearExplanation(std::make_shared<std::function<void()>>()),
+      m_fullScreenHooks(std::make_shared<FullScreenDelegateHooks>()) {
     if (!ports.m_measuredDockSize)
         ports.m_measuredDockSize = [] { return appDelegateGetDockSize(); };
     if (!ports.m_statusUi)
-        ports.m_statusUi = std::make_shared<ClearerStatusUi>(m_clearExplanation);
+        ports.m_statusUi = std::make_shared<ClearerStatusUi>(m_clearExplanation, m_fullScreenHooks);
     m_engine = std::make_unique<RevealEngine>(std::move(ports));
 }
 
@@ -92,6 +105,21 @@ void EngineRevealOperations::clearSlideState(ShelfKind kind) {
     m_engine->m_isAnimatingSlideDown.remove(window);
     m_engine->m_isAnimatingSlideUp.remove(window);
     m_engine->m_shelfTransitionTokens.cancelTransition(window);
+}
+
+QList<FullscreenHideEvidence> EngineRevealOperations::fullScreenAppEvidence() {
+    QList<FullscreenHideEvidence> result;
+    for (const FullScreenAppEvidence& evidence : m_engine->fullScreenAppEvidence())
+        result.append({evidence.m_appName, evidence.m_axConfirmed});
+    return result;
+}
+
+void EngineRevealOperations::setFullScreenDelegateHooks(FullScreenDelegateHooks hooks) {
+    *m_fullScreenHooks = hooks;
+    RevealFullScreenActions& actions = m_engine->fullScreenActions();
+    actions.m_closeSettingsWindow = hooks.m_closeSettingsWindow;
+    actions.m_updateDockGeometryMonitoring = hooks.m_updateDockGeometryMonitoring;
+    actions.m_refreshDetectedFullScreenApps = hooks.m_refreshDetectedFullScreenApps;
 }
 
 void EngineRevealOperations::raiseDockScreenChangedFlag() {

@@ -64,10 +64,22 @@ public:
     void removeModifierKeyMonitors() override { m_engine->removeModifierKeyMonitors(); }
     void removeEventMonitor(quint64 token) override { m_engine->pointerMonitors().removeMonitor(token); }
 
+    // Full-screen detection and desktop changes.
+    void checkIfAnyWindowOccupiesEntireScreen(const QString& caller) override {
+        m_engine->checkIfAnyWindowOccupiesEntireScreen(caller);
+    }
+    void handleSpaceDidChange() override { m_engine->handleSpaceDidChange(); }
+    void recoverFromStaleFullScreenState(const QString& source) override {
+        m_engine->recoverFromStaleFullScreenState(source);
+    }
+    QList<FullscreenHideEvidence> fullScreenAppEvidence() override;
+    void setFullScreenDelegateHooks(FullScreenDelegateHooks hooks) override;
+
 private:
     const QObject* windowOf(ShelfKind kind) const;
 
     std::shared_ptr<std::function<void()>> m_clearExplanation;
+    std::shared_ptr<FullScreenDelegateHooks> m_fullScreenHooks;
     std::unique_ptr<RevealEngine> m_engine;
 };
 

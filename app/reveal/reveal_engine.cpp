@@ -10,9 +10,22 @@ std::optional<QPointF> RevealPointerSource::pointerLocation() const {
     return input::RawInputSource::shared().pointerLocation();
 }
 
+QList<WindowInfo> RevealWindowList::onScreenWindows() {
+    return copyWindowInfoList(WindowListOption::onScreenOnly).value_or(QList<WindowInfo>());
+}
+
+QList<WindowInfo> RevealWindowList::fullscreenScanWindows() {
+    return WindowScans::fullscreenScanWindowList();
+}
+
+bool RevealWindowList::isFullScreenConfirmed(qint32 processId, const Screen& screen,
+                                             FullscreenConfirmationCache& cache) {
+    return WindowScans::isAccessibilityConfirmedFullscreen(processId, screen, cache);
+}
+
 RevealEngine::RevealEngine(RevealEnginePorts ports) : m_ports(std::move(ports)), m_trace(m_ports.m_clock) {
-    if (!m_ports.m_fullScreenScan)
-        m_ports.m_fullScreenScan = std::make_shared<RevealFullScreenScan>();
+    if (!m_ports.m_windowList)
+        m_ports.m_windowList = std::make_shared<RevealWindowList>();
     if (!m_ports.m_pointer)
         m_ports.m_pointer = std::make_shared<RevealPointerSource>();
     if (!m_ports.m_statusUi)
@@ -25,7 +38,9 @@ RevealEngine::RevealEngine(RevealEnginePorts ports) : m_ports(std::move(ports)),
     m_currentAutoTimeModifier = dock().autoHideTimeModifier();
 }
 
-RevealEngine::~RevealEngine() = default;
+RevealEngine::~RevealEngine() {
+    *m_alive = false;
+}
 
 double RevealEngine::uptime() const {
     return m_ports.m_clock ? m_ports.m_clock->uptime() : dispatch::uptime();

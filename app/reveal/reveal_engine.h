@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -26,6 +27,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kestrup {
@@ -72,6 +75,43 @@ struct RevealHoverRegion {
     QRectF m_frame;
     QString m_edge;
     double m_threshold = 0;
+};
+
+// One application found with a full-screen window, and whether the window
+// manager confirmed its full screen (else a window merely fills the screen).
+struct FullScreenAppEvidence {
+    QString m_appName;
+    bool m_axConfirmed = false;
+    bool operator==(const FullScreenAppEvidence& other) const = default;
+};
+
+// How the full-screen detection and the desktop changes reveal the shelves.
+struct RevealShowArguments {
+    bool m_superInstantShow = false;
+    bool m_instantShow = false;
+    bool m_mouseHoverCall = false;
+    bool m_ignoreIsKestrupHidden = false;
+    QString m_caller;
+    double m_mouseSpeed = 0;
+    bool m_resetBoth = false;
+};
+
+// What the full-screen detection and the desktop changes ask of the reveal,
+// the hide, the pointer monitoring and the application delegate. Each does
+// nothing until the program installs it.
+struct RevealFullScreenActions {
+    std::function<void(const RevealShowArguments&)> m_showKestrup;
+    // Force, and the pointer's speed (none: the standard slide).
+    std::function<void(bool, std::optional<double>)> m_hideKestrupWindows;
+    // A preferred screen (none: the pointer's) and whether to check at once.
+    std::function<void(const std::optional<Screen>&, bool)> m_monitorMouseMovement;
+    std::function<void()> m_disableHideModeMotionMonitoring;
+    // Switches the Dock geometry monitor on or off by the settings.
+    std::function<void()> m_updateDockGeometryMonitoring;
+    // Lets the settings model rebuild its list of full-screen applications.
+    std::function<void()> m_refreshDetectedFullScreenApps;
+    // Closes the settings window, making it first when there is none.
+    std::function<void()> m_closeSettingsWindow;
 };
 
 class RevealEngine {
@@ -235,6 +275,30 @@ public:
     double m_hoverTimerFireDate = 0;
     RevealHoverTimerCapture m_hoverTimerCapture;
     std::shared_ptr<bool> m_pointerAlive = std::make_shared<bool>(true);
+    // --- full-screen detection (reveal_engine_fullscreen.cpp) ------------------------
+    // One detection pass for `caller`: sets the full-screen state, then hides
+    // or shows the shelves and updates the explanation.
+    void checkIfAnyWindowOccupiesEntireScreen(const QString& caller);
+    // The applications with an accepted full-screen window on `screen` (none:
+    // the shelves'), by name; no state changes.
+    QList<FullScreenAppEvidence> fullScreenAppEvidence(const std::optional<Screen>& screen = std::nullopt);
+    // Drops a stale full-screen state and brings the shelves back.
+    void recoverFromStaleFullScreenState(const QString& source);
+    // Whether the full-screen ignore list holds `name`.
+    static bool isIgnoredFullScreenApp(const std::optional<QString>& name);
+    // The notice for an ignored application in full screen, once per name.
+    void noticeIgnoredFullScreenApp(const QString& name);
+    void setFullScreenActions(RevealFullScreenActions actions) { m_fullScreenActions = std::move(actions); }
+    RevealFullScreenActions& fullScreenActions() { return m_fullScreenActions; }
+    RevealWindowList& windowList() const { return *m_ports.m_windowList; }
+
+    // --- desktop changes (reveal_engine_spaces.cpp) ---------------------------------
+    void handleSpaceDidChange();
+    void moveShelvesToActiveSpace(const QString& reason);
+    // The detections 0.3, 0.9 and 1.8 s from now; also after a slide show.
+    void rerenderAfterSpaceChange();
+    // A detection now, then `next` after `delay` seconds.
+    void scheduleFullScreenRecheck(std::function<void()> next, double delay);
 
     // --- properties -----------------------------------------------------------------
     // Shelf selection and reveal requests.
@@ -325,6 +389,11 @@ public:
     dispatch::WorkItem m_spaceSettleRecheckWorkItem;
     dispatch::WorkItem m_spaceLateSettleRecheckWorkItem;
 
+    // Full-screen detection and desktop changes: whether the last pass saw an
+    // application of the user's ignore list, and the pending debounced pass.
+    bool m_excludedFullScreenAppFound = false;
+    dispatch::WorkItem m_debounceWorkItem;
+
 private:
     double uptime() const;
     DockUtilities& dock() const;
@@ -340,6 +409,15 @@ private:
     // The edge for the Dock's position in the automatic edge mode, else the
     // stored edge; recorded as the current shelf edge.
     QString resolveEdgeForDock();
+
+    // The rule for one window of a detection pass or of the silent scan.
+    struct FullScreenPass;
+    void evaluateFullScreenCandidate(FullScreenPass& pass, const WindowInfo& info);
+    void runFullScreenFollowUp(const QString& caller, const Screen& screen, bool previousFound,
+                               const QMap<QString, bool>& evidence);
+    // The engine's life, for work that must not outlive it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RevealFullScreenActions m_fullScreenActions;
 
     RevealEnginePorts m_ports;
     RevealTraceWriter m_trace;

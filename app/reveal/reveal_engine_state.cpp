@@ -162,7 +162,12 @@ void RevealEngine::refreshDockAutoHideCache() {
 }
 
 QStringList RevealEngine::fullScreenAppNames(const std::optional<Screen>& screen) {
-    return m_ports.m_fullScreenScan->fullScreenAppNames(screen);
+    if (m_ports.m_fullScreenScan)
+        return m_ports.m_fullScreenScan->fullScreenAppNames(screen);
+    QStringList names;
+    for (const FullScreenAppEvidence& evidence : fullScreenAppEvidence(screen))
+        names.append(evidence.m_appName);
+    return names;
 }
 
 bool RevealEngine::clearStaleFullScreenState(const QString& source, const std::optional<Screen>& screen) {

@@ -145,6 +145,7 @@ public:
             ports.m_fullScreenScan = m_scan;
             ports.m_pointer = m_pointer;
             ports.m_statusUi = m_statusUi;
+            ports.m_windowList = m_windowList;
             ports.m_filesHost = m_withFiles ? &m_files : nullptr;
             ports.m_screenshotsHost = m_withScreenshots ? &m_screenshots : nullptr;
             m_engine = std::make_unique<RevealEngine>(std::move(ports));
@@ -176,6 +177,8 @@ public:
     QSizeF m_dockSize = QSizeF(800, 70);
     int m_dockMeasurements = 0;
     QHash<qint64, std::optional<qint64>> m_workspaces;
+    // The full-screen detection's window list; null: the window scans.
+    std::shared_ptr<RevealWindowList> m_windowList;
     std::unique_ptr<RevealEngine> m_engine;
 };
 

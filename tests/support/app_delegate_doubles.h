@@ -217,6 +217,7 @@ public:
     explicit RecordingSettingsWindow(DelegateCallLog log) : m_log(std::move(log)) {}
     void syncSystemAppNames() override;
     void showPreferencesWindow(int tab) override;
+    void closePreferencesWindow() override { m_log->append(QStringLiteral("settingsWindow.close")); }
 
 private:
     DelegateCallLog m_log;

@@ -1,11 +1,13 @@
 // The current desktop on the test display (Xvfb, openbox): a change of the
-// root window's _NET_CURRENT_DESKTOP is one Space change.
+// root window's _NET_CURRENT_DESKTOP is one Space change, and so is a client
+// window entering or leaving full screen.
 
 #include "platform/systemevents/system_events.h"
 
 #include "platform/dock/dock.h"
 #include "tests/support/fake_x11_clients.h"
 #include "tests/support/kestrup_test.h"
+#include "tests/support/x11_fullscreen_client.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -83,6 +85,21 @@ TEST_F(SystemEventsX11, ANewCurrentDesktopIsOneSpaceChange) {
     ASSERT_TRUE(test::waitUntil([&] { return spaces.count() >= 2; }));
     test::processEvents();
     EXPECT_EQ(spaces.count(), 2);
+}
+
+TEST_F(SystemEventsX11, AClientEnteringAndLeavingFullScreenChangesTheSpace) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    X11ClientList& clients = X11ClientList::shared();
+    ASSERT_TRUE(clients.isAvailable());
+    Dock dock(clients);
+    SystemEventSources sources(clients, dock);
+    QSignalSpy spaces(&sources, &SystemEvents::activeSpaceChanged);
+
+    test::FullScreenClient player(1);
+    ASSERT_TRUE(test::waitUntil([&] { return spaces.count() >= 1; }, 30));
+    const int entered = int(spaces.count());
+    player.leaveFullScreen();
+    ASSERT_TRUE(test::waitUntil([&] { return spaces.count() > entered; }, 30));
 }
 
 } // namespace
