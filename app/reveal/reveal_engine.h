@@ -9,6 +9,7 @@
 
 #include "app/preferences/dock_position_provider.h"
 #include "app/reveal/reveal_engine_ports.h"
+#include "app/reveal/reveal_show_request.h"
 #include "app/reveal/reveal_trace.h"
 #include "app/reveal/reveal_trace_events.h"
 #include "app/reveal/reveal_types.h"
@@ -76,22 +77,6 @@ struct RevealHoverRegion {
 };
 
 // --- showing and hiding the shelves ---------------------------------------------
-// The arguments of one reveal of the shelves.
-struct RevealShowRequest {
-    // A negligible delay, whatever the Dock's settings.
-    bool m_superInstantShow = false;
-    // Mirrors the Dock's delay; otherwise the fixed 0.2 s.
-    bool m_instantShow = false;
-    // The pointer at the edge asked; the hover selection applies.
-    bool m_mouseHoverCall = false;
-    // Reveals even when the shelves count as shown.
-    bool m_ignoreIsKestrupHidden = false;
-    QString m_caller;
-    // Points per second; callers without one pass 250.
-    double m_mouseSpeed = 250;
-    // Both shelves, whatever the hover selection.
-    bool m_resetBoth = false;
-};
 // Which shelves a reveal shows: held once, so the execution sees the final
 // choice.
 struct RevealShelfSelection {
