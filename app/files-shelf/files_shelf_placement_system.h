@@ -47,11 +47,14 @@ public:
     virtual void restartMouseMonitoring(const std::optional<Screen>& screen, bool hideModeRequest);
     virtual void monitorMouseMovement(bool hideModeRequest);
     virtual void disableHideModeMotionMonitoring() {}
-    virtual bool isDockHidden() { return false; }
-    virtual bool fullScreenWindowFound() { return false; }
-    virtual bool isKestrupHidden() { return false; }
-    virtual bool isKestrupRevealInProgress() { return false; }
-    virtual bool didScreenParametersChange() { return false; }
+    // The engine's process-wide values: the Dock followed while hidden, a
+    // relevant full-screen window, the shelves hidden, a reveal under way, and
+    // the screen treated as changed until the next relayout clears it.
+    virtual bool isDockHidden() { return revealModuleValues().m_isDockHidden; }
+    virtual bool fullScreenWindowFound() { return revealModuleValues().m_fullScreenWindowFound; }
+    virtual bool isKestrupHidden() { return revealModuleValues().m_isKestrupHidden; }
+    virtual bool isKestrupRevealInProgress() { return revealModuleValues().m_unhidingInProgress; }
+    virtual bool didScreenParametersChange() { return revealModuleValues().m_forceShelfReposition; }
     virtual bool filesLaunchComplete() { return false; }
     virtual bool isKestrupExpanded() { return false; }
     virtual bool isDragPresentationActive() { return false; }

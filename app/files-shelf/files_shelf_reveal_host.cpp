@@ -2,6 +2,10 @@
 
 #include "app/files-shelf/files_shelf_placement_system.h"
 #include "app/files-shelf/files_window_controller.h"
+#include "app/files-shelf/files_window_services.h"
+#include "app/foundation/views/adaptive_glass_view.h"
+#include "app/items/icon_image_view.h"
+#include "platform/screens/screens.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
 #include <QWidget>
@@ -72,10 +76,186 @@ void FilesShelfRevealHost::placeNextToDock(const std::optional<Screen>& screen, 
         m_controller.adjustWindowForDockSize(false, false, false, std::nullopt, true);
 }
 
+// --- showing and hiding -----------------------------------------------------------------
+
+namespace {
+
+KestrupShelfWindow* shelfWindowOf(const FilesWindowController& controller) {
+    return qobject_cast<KestrupShelfWindow*>(controller.window());
+}
+
+} // namespace
+
+QObject* FilesShelfRevealHost::frameAnimationTarget() {
+    // Only the shelf window has the animatable model frame.
+    return shelfWindowOf(m_controller);
+}
+
+void FilesShelfRevealHost::setWindowFrame(const QRectF& frame, bool display) {
+    m_controller.setShelfWindowFrame(frame);
+    if (display) {
+        if (QWidget* window = m_controller.window())
+            window->update();
+    }
+}
+
+void FilesShelfRevealHost::setWindowVisible(bool visible) {
+    if (QWidget* window = m_controller.window())
+        window->setVisible(visible);
+}
+
 void FilesShelfRevealHost::orderFrontRegardless() {
-    // Raised above the user's windows without taking the keyboard from them.
-    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_controller.window()))
-        shelfWindow->orderFront();
+    if (KestrupShelfWindow* window = shelfWindowOf(m_controller)) {
+        window->orderFront();
+    } else if (QWidget* plain = m_controller.window()) {
+        plain->show();
+        plain->raise();
+    }
+}
+
+void FilesShelfRevealHost::makeKeyAndOrderFront() {
+    // The keyboard stays with the user's window; the shelf only comes up.
+    if (KestrupShelfWindow* window = shelfWindowOf(m_controller))
+        window->makeKeyAndOrderFront(KeyRequest::ordinary);
+    else
+        orderFrontRegardless();
+}
+
+void FilesShelfRevealHost::setRestingFrame(const QRectF& frame) {
+    if (KestrupShelfWindow* window = shelfWindowOf(m_controller))
+        window->setRestingFrame(frame);
+}
+
+bool FilesShelfRevealHost::isShelfWindow() const {
+    return shelfWindowOf(m_controller) != nullptr;
+}
+
+bool FilesShelfRevealHost::allowsOffscreenAutoHideFrame() const {
+    const KestrupShelfWindow* window = shelfWindowOf(m_controller);
+    return window && window->allowsOffscreenAutoHideFrame();
+}
+
+void FilesShelfRevealHost::setAllowsOffscreenAutoHideFrame(bool allows) {
+    if (KestrupShelfWindow* window = shelfWindowOf(m_controller))
+        window->setAllowsOffscreenAutoHideFrame(allows);
+}
+
+void FilesShelfRevealHost::dropPendingAutoHideFrameLayout() {
+    if (KestrupShelfWindow* window = shelfWindowOf(m_controller))
+        window->setPendingAutoHideFrameLayout(nullptr);
+}
+
+std::optional<QRectF> FilesShelfRevealHost::positionRect() const {
+    const QRectF rect = m_controller.m_kestrupPositionRect;
+    if (!(rect.width() > 0) || !(rect.height() > 0))
+        return std::nullopt;
+    return rect;
+}
+
+void FilesShelfRevealHost::resetInactivityTimer() {
+    m_controller.services().resetInactivityTimer(m_controller);
+}
+
+void FilesShelfRevealHost::resetShelfSize(const std::optional<QSizeF>& dockSize) {
+    // Fits the shelf to the Dock again wherever it stands.
+    m_controller.adjustWindowForDockSize(true, false, false, dockSize, true);
+}
+
+void FilesShelfRevealHost::addTrackingAreaToTheWindow() {
+    m_controller.services().addTrackingAreaToTheWindow(m_controller);
+}
+
+void FilesShelfRevealHost::updateIcons(const QString& reason) {
+    m_controller.updateIconSizes(nullptr, reason, false);
+}
+
+void FilesShelfRevealHost::openIconUpdateBatch() {
+    m_controller.m_autoHideRevealIconUpdateBatch.open();
+}
+
+bool FilesShelfRevealHost::closeIconUpdateBatch() {
+    return m_controller.m_autoHideRevealIconUpdateBatch.close();
+}
+
+std::optional<bool> FilesShelfRevealHost::usesAutoHideRevealReadability() const {
+    if (!m_controller.m_dockThemeView)
+        return std::nullopt;
+    return m_controller.m_dockThemeView->usesAutoHideRevealReadability();
+}
+
+void FilesShelfRevealHost::setUsesAutoHideRevealReadability(bool uses) {
+    if (m_controller.m_dockThemeView)
+        m_controller.m_dockThemeView->setUsesAutoHideRevealReadability(uses);
+}
+
+void FilesShelfRevealHost::restoreElementsFromPeekMode() {
+    // The drag zoom keeps its own presentation.
+    if (m_controller.services().isDragZoomActive())
+        return;
+    if (m_controller.m_dropIconView)
+        m_controller.m_dropIconView->hide();
+    m_controller.updateIconSizes(nullptr, QStringLiteral("restoreElementsFromPeekMode"), false);
+}
+
+void FilesShelfRevealHost::closeSearchAndPreviews() {
+    m_controller.services().closeActivePreviews(m_controller);
+}
+
+void FilesShelfRevealHost::prepareForHide() {
+    FilesWindowServices& services = m_controller.services();
+    services.clearSelectedIcons(m_controller);
+    services.showShelfChromeButtons(m_controller);
+}
+
+void FilesShelfRevealHost::positionWindowNextToDock(const Screen& screen,
+                                                    const std::optional<QSizeF>& dockSize) {
+    if (QWidget* window = m_controller.window())
+        m_controller.positionWindowNextToDock(window, screen, true, QStringLiteral("showKestrup-hideMode"),
+                                              false, dockSize, true, false);
+}
+
+void FilesShelfRevealHost::adjustWindowForDockSize(const std::optional<QSizeF>& dockSize) {
+    m_controller.adjustWindowForDockSize(true, false, false, dockSize, true);
+}
+
+void FilesShelfRevealHost::showHints(const QStringList& hints, bool queueOnlyFirst, bool ignoreInterval,
+                                     double delay) {
+    Q_UNUSED(ignoreInterval);
+    Q_UNUSED(delay);
+    for (const QString& hint : hints) {
+        m_controller.services().showHints(m_controller, hint);
+        if (queueOnlyFirst)
+            break;
+    }
+}
+
+void FilesShelfRevealHost::resyncIconHover(const QPointF& pointer) {
+    KestrupShelfWindow* window = shelfWindowOf(m_controller);
+    QWidget* content = window ? window->contentView() : m_controller.window();
+    if (!content)
+        return;
+    const QPoint local = content->mapFromGlobal(Screens::shared().toQt(pointer).toPoint());
+    IconImageView* hovered = nullptr;
+    if (content->rect().contains(local)) {
+        for (QWidget* hit = content->childAt(local); hit && hit != content; hit = hit->parentWidget()) {
+            if (auto* icon = qobject_cast<IconImageView*>(hit)) {
+                hovered = icon;
+                break;
+            }
+        }
+    }
+    // Icons hovered before the slide lose their stale hover; the one under
+    // the pointer gets it.
+    for (IconImageView* icon : content->findChildren<IconImageView*>()) {
+        iconviews::isMouseInsideIcon = false;
+        icon->resetHoverState();
+    }
+    if (hovered)
+        hovered->beginHover(false);
+}
+
+QString FilesShelfRevealHost::controllerDescription() const {
+    return QStringLiteral("FilesWindowController");
 }
 
 } // namespace kestrup

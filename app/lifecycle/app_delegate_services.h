@@ -29,6 +29,7 @@
 namespace kestrup {
 
 class RevealShelfHost;
+struct RevealShowRequest;
 
 namespace input {
 class RawInputSource;
@@ -304,6 +305,15 @@ public:
     virtual void monitorMouseMovement(bool hideModeRequest) { Q_UNUSED(hideModeRequest); }
     virtual void disableHideModeMotionMonitoring() {}
     virtual void applyFilesShelfKeepVisibleOverride() {}
+    // --- showing and hiding the shelves ---
+    virtual void showKestrup(const RevealShowRequest& request) { Q_UNUSED(request); }
+    virtual void hideKestrupWindows(bool force, std::optional<double> mouseSpeed) {
+        Q_UNUSED(force);
+        Q_UNUSED(mouseSpeed);
+    }
+    // A file drag started: the hidden shelves peek from their edge.
+    virtual void peekShelvesOnDragStart() {}
+    virtual void hideScreenshotsShelfImmediately() {}
     virtual void handleSpaceDidChange() {}
     virtual void handleDockHiddenState() {}
     virtual void handleDockHiddenStateLite() {}

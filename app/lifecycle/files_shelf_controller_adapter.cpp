@@ -3,6 +3,7 @@
 #include "app/dock/dock_utilities.h"
 #include "app/foundation/log.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/files_shelf_hide_mode_bridge.h"
 #include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
 #include "platform/defaults/defaults.h"
@@ -117,6 +118,13 @@ std::optional<Screen> FilesShelfControllerAdapter::targetScreenForShelf() const 
     return m_controller->targetScreenForShelf();
 }
 
+ProgramFilesWindowServices::ProgramFilesWindowServices(std::shared_ptr<RevealEngineOperations> revealEngine) {
+    if (revealEngine)
+        m_hideMode = std::make_unique<RevealEngineHideModeBridge>(std::move(revealEngine));
+}
+
+ProgramFilesWindowServices::~ProgramFilesWindowServices() = default;
+
 void ProgramFilesWindowServices::loadFromUserDefaults() {
     PreferencesStore::shared().loadFromUserDefaults();
 }
@@ -130,8 +138,10 @@ bool ProgramFilesWindowServices::isDockAutoHiding() const {
     return DockUtilities::shared().isAutoHideEnabled();
 }
 
-std::shared_ptr<FilesShelfController> makeProgramFilesWindowController() {
-    auto controller = std::make_unique<FilesWindowController>(std::make_shared<ProgramFilesWindowServices>());
+std::shared_ptr<FilesShelfController>
+makeProgramFilesWindowController(std::shared_ptr<RevealEngineOperations> revealEngine) {
+    auto controller = std::make_unique<FilesWindowController>(
+        std::make_shared<ProgramFilesWindowServices>(std::move(revealEngine)));
     return std::make_shared<FilesShelfControllerAdapter>(std::move(controller));
 }
 

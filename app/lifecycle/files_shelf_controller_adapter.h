@@ -67,13 +67,22 @@ private:
 // What the running program offers the Files shelf controller.
 class ProgramFilesWindowServices : public FilesWindowServices {
 public:
+    // `revealEngine` answers the shelf's hide-mode requests; none: nothing does.
+    explicit ProgramFilesWindowServices(std::shared_ptr<RevealEngineOperations> revealEngine = nullptr);
+    ~ProgramFilesWindowServices() override;
+
     void loadFromUserDefaults() override;
     int launchCount() const override;
     bool isDockAutoHiding() const override;
     bool hasProgramDelegate() const override { return true; }
+    FilesShelfHideModeDelegate* hideModeDelegate() override { return m_hideMode.get(); }
+
+private:
+    std::unique_ptr<FilesShelfHideModeDelegate> m_hideMode;
 };
 
 // A controller with the program's services, its window set up.
-std::shared_ptr<FilesShelfController> makeProgramFilesWindowController();
+std::shared_ptr<FilesShelfController>
+makeProgramFilesWindowController(std::shared_ptr<RevealEngineOperations> revealEngine = nullptr);
 
 } // namespace kestrup

@@ -127,16 +127,21 @@ public:
 // The shelves' window controllers; the other shelf comes later.
 class ProgramControllerFactory final : public ControllerFactory {
 public:
+    explicit ProgramControllerFactory(std::shared_ptr<RevealEngineOperations> revealEngine)
+        : m_revealEngine(std::move(revealEngine)) {}
     std::shared_ptr<FilesShelfController> makeFilesWindowController() override {
-        return makeProgramFilesWindowController();
+        return makeProgramFilesWindowController(m_revealEngine);
     }
+
+private:
+    std::shared_ptr<RevealEngineOperations> m_revealEngine;
 };
 
 } // namespace
 
 void installProgramServices(AppDelegateServices& services) {
-    services.m_controllers = std::make_shared<ProgramControllerFactory>();
     services.m_revealEngine = std::make_shared<EngineRevealOperations>();
+    services.m_controllers = std::make_shared<ProgramControllerFactory>(services.m_revealEngine);
     services.m_systemEvents = std::make_shared<PlatformWorkspaceEvents>(SystemEvents::shared());
     services.m_globalShortcuts = std::make_shared<RegistryGlobalShortcuts>();
     services.m_crashReporting = std::make_shared<BookkeepingCrashSteps>();

@@ -43,6 +43,16 @@ EngineRevealOperations::EngineRevealOperations(RevealEnginePorts ports)
     if (!ports.m_statusUi)
         ports.m_statusUi = std::make_shared<ClearerStatusUi>(m_clearExplanation, m_fullScreenHooks);
     m_engine = std::make_unique<RevealEngine>(std::move(ports));
+    // The show and hide reach pointer monitoring and the edge sensors
+    // through these operations, whichever object answers them.
+    RevealShowHideSeams& seams = m_engine->m_showHideSeams;
+    seams.m_monitorMouseMovement = [this](const std::optional<Screen>& screen, bool checkNow) {
+        restartMouseMonitoring(screen, checkNow);
+    };
+    seams.m_disableHideModeMotionMonitoring = [this] { disableHideModeMotionMonitoring(); };
+    seams.m_removeReverseHideEdgeSensors = [this](const QString& reason) {
+        discardReverseHideEdgeSensors(reason);
+    };
 }
 
 EngineRevealOperations::~EngineRevealOperations() = default;

@@ -75,6 +75,15 @@ public:
     QList<FullscreenHideEvidence> fullScreenAppEvidence() override;
     void setFullScreenDelegateHooks(FullScreenDelegateHooks hooks) override;
 
+    // Showing and hiding the shelves.
+    void showKestrup(const RevealShowRequest& request) override { m_engine->showKestrup(request); }
+    void hideKestrupWindows(bool force, std::optional<double> mouseSpeed) override {
+        m_engine->hideKestrupWindows(force, mouseSpeed);
+    }
+    void applyFilesShelfKeepVisibleOverride() override { m_engine->applyFilesShelfKeepVisibleOverride(); }
+    void peekShelvesOnDragStart() override { m_engine->peekShelvesOnDragStart(); }
+    void hideScreenshotsShelfImmediately() override { m_engine->hideScreenshotsShelfImmediately(); }
+
 private:
     const QObject* windowOf(ShelfKind kind) const;
 

@@ -10,6 +10,7 @@
 #include "app/preferences/dock_position_provider.h"
 #include "app/reveal/reveal_engine_ports.h"
 #include "app/reveal/reveal_pointer_seams.h"
+#include "app/reveal/reveal_show_request.h"
 #include "app/reveal/reveal_trace.h"
 #include "app/reveal/reveal_trace_events.h"
 #include "app/reveal/reveal_types.h"
@@ -112,6 +113,37 @@ struct RevealFullScreenActions {
     std::function<void()> m_refreshDetectedFullScreenApps;
     // Closes the settings window, making it first when there is none.
     std::function<void()> m_closeSettingsWindow;
+};
+
+// --- showing and hiding the shelves ---------------------------------------------
+// Which shelves a reveal shows: held once, so the execution sees the final
+// choice.
+struct RevealShelfSelection {
+    bool m_showFiles = true;
+    bool m_showScreenshots = true;
+};
+// A committed reveal, handed to its execution.
+struct RevealShowExecution {
+    QUuid m_identity;
+    QString m_caller;
+    std::shared_ptr<RevealShelfSelection> m_selection;
+    bool m_mouseHoverCall = false;
+    std::optional<double> m_startUptime; // debug mode only
+    bool m_bottomInstant = false;
+    std::optional<QSizeF> m_dockSizeOverride;
+    double m_effectiveRevealMouseSpeed = 0;
+    double m_slideDuration = 999;
+    QHash<const QObject*, QRectF> m_slidingDownFrames;
+};
+// What the show and hide ask of pointer monitoring and the reverse-hide edge
+// sensors; an empty one does nothing.
+struct RevealShowHideSeams {
+    std::function<void(const std::optional<Screen>& screen, bool checkNow)> m_monitorMouseMovement;
+    std::function<void()> m_disableHideModeMotionMonitoring;
+    // A synthetic pointer event at `location`, checked at once.
+    std::function<void(const QPointF& location)> m_handleHideModePointerEvent;
+    std::function<void(const QString& reason)> m_updateReverseHideEdgeSensors;
+    std::function<void(const QString& reason)> m_removeReverseHideEdgeSensors;
 };
 
 class RevealEngine {
@@ -394,6 +426,59 @@ public:
     bool m_excludedFullScreenAppFound = false;
     dispatch::WorkItem m_debounceWorkItem;
 
+    // --- showing and hiding the shelves (reveal_engine_show.cpp,
+    // reveal_engine_slide.cpp, reveal_engine_hide.cpp) ---------------------------
+    // The one entry point that reveals the shelves.
+    void showKestrup(const RevealShowRequest& request);
+    // Reduces the selection to the shelves that can be shown; false refuses.
+    bool adjustShelfSelection(bool& showFiles, bool& showScreenshots, const QString& caller);
+    std::optional<QSizeF>
+    dockSizeOverrideForReveal(bool dockDelayPaced, bool instantShow, bool superInstantShow,
+                              const std::optional<KestrupDockRevealMeasurement>& measurement);
+    // Runs a committed reveal unless a newer reveal or a hide replaced it.
+    void executeShow(const RevealShowExecution& execution);
+    void completeShow(const QUuid& identity, const QString& caller);
+    // The on-screen frame the shelf window belongs at.
+    QRectF currentShelfFrame(const RevealShelfHost* host) const;
+    // Moves every invisible shelf window to its off-screen frame.
+    void parkHiddenShelvesOffscreen();
+    void resetAutoHideRevealReadability();
+    // 999: no duration given (from the pointer speed, or 0.15 s down); 0: no
+    // animation.
+    void slideUpWindow(RevealShelfHost* host, const std::optional<QRectF>& startFrame, double mouseSpeed,
+                       double slideUpAnimationDelay);
+    void slideDownWindow(RevealShelfHost* host, const QString& name, double slideDownAnimationDelay);
+    // A fifth of the shelf on screen at its edge, during a drag.
+    void applyShelfPeek(RevealShelfHost* host);
+    void peekShelvesOnDragStart();
+    void hideKestrupWindows(bool force, std::optional<double> mouseSpeed);
+    // Keeps the Files shelf up for its items and hides only the other shelf.
+    void applyFilesShelfKeepVisibleOverride();
+    void hideScreenshotsShelfImmediately();
+    RevealShowHideSeams m_showHideSeams;
+    static constexpr double shelfPeekFraction = 0.2;
+
+private:
+    QList<RevealShelfHost*> shelfHosts() const;
+    void showShelfWindows(RevealShelfSelection& selection, bool keepHidden,
+                          const std::optional<QSizeF>& dockSizeOverride,
+                          QList<RevealShelfHost*>& slideUpList);
+    void finishSlideUp(RevealShelfHost* host, const QUuid& token, const QRectF& target);
+    void finishSlideDown(RevealShelfHost* host, const QUuid& token, const QString& name);
+    // One slide of the window's frame towards `destination`; `completion`
+    // runs once when it ended.
+    void runSlideAnimation(RevealShelfHost* host, const QRectF& destination, double duration,
+                           std::function<void()> completion);
+    // The frame of the screen that holds the centre of `frame`, else the
+    // window's screen, else the main screen, else the zero rectangle.
+    QRectF slideScreenFrame(const RevealShelfHost* host, const QRectF& frame) const;
+    void storeRestingFrame(RevealShelfHost* host, const QRectF& frame);
+    // Seconds since 1970, as the pointer samples are stamped.
+    double epochNow() const;
+    // Gone with the engine: late work and completions check it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+
+public:
 private:
     double uptime() const;
     DockUtilities& dock() const;

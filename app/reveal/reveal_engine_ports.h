@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -51,6 +52,85 @@ public:
     // Uptime until which a finished mouse resize still holds off hiding.
     virtual double mouseResizeHideSuppressionUntil() const { return 0; }
 
+    // --- showing and hiding: the window ----------------------------------------
+    // What the slides animate: an object with a QRectF property "frame" (the
+    // window's frame in the program's space); null moves frames at once.
+    virtual QObject* frameAnimationTarget() { return nullptr; }
+    // Sets the window's frame; `display` redraws it at once.
+    virtual void setWindowFrame(const QRectF& frame, bool display) {
+        Q_UNUSED(frame);
+        Q_UNUSED(display);
+    }
+    virtual void setWindowVisible(bool visible) { Q_UNUSED(visible); }
+    // Shows the window and raises it, without taking the keyboard.
+    virtual void orderFrontRegardless() {}
+    // "Make key and order front": shown and raised; the keyboard stays with
+    // the user's window.
+    virtual void makeKeyAndOrderFront() {}
+    // The frame the window rests at beside the Dock: the screen it is shown
+    // on follows it while the window slides off screen.
+    virtual void setRestingFrame(const QRectF& frame) { Q_UNUSED(frame); }
+    // The shelf window's slide switch and its deferred frame layout; a window
+    // of another kind has neither.
+    virtual bool isShelfWindow() const { return false; }
+    virtual bool allowsOffscreenAutoHideFrame() const { return false; }
+    virtual void setAllowsOffscreenAutoHideFrame(bool allows) { Q_UNUSED(allows); }
+    // Drops the deferred frame layout without running it.
+    virtual void dropPendingAutoHideFrameLayout() {}
+    // The frame the controller last placed the shelf at, when both sides are
+    // positive.
+    virtual std::optional<QRectF> positionRect() const { return std::nullopt; }
+
+    // --- showing and hiding: the controller --------------------------------------
+    virtual void resetInactivityTimer() {}
+    // Resets the shelf's size and place to the Dock (of `dockSize` when given).
+    virtual void resetShelfSize(const std::optional<QSizeF>& dockSize) { Q_UNUSED(dockSize); }
+    virtual void addTrackingAreaToTheWindow() {}
+    // The central icon relayout, with its reason.
+    virtual void updateIcons(const QString& reason) { Q_UNUSED(reason); }
+    // Relayouts asked for while the batch is open wait for its close. Open
+    // and close nest; `closeIconUpdateBatch` answers true when the close ended
+    // the outermost batch and a relayout was asked for meanwhile.
+    virtual void openIconUpdateBatch() {}
+    virtual bool closeIconUpdateBatch() { return false; }
+    // The readability look of the shelf's Dock theme view; none without one.
+    virtual std::optional<bool> usesAutoHideRevealReadability() const { return std::nullopt; }
+    virtual void setUsesAutoHideRevealReadability(bool uses) { Q_UNUSED(uses); }
+    // Shows the shelf's chrome and icons again after the peek (and its
+    // relayout); hides them for the peek.
+    virtual void restoreElementsFromPeekMode() {}
+    virtual void hideShelfElements() {}
+    // Closes the shelf's search (clearing it, no refresh) and its previews.
+    virtual void closeSearchAndPreviews() {}
+    // Returns the shelf to its plain state before it hides: no drag zoom, no
+    // selection, not expanded, its header controls as at rest.
+    virtual void prepareForHide() {}
+    // The Files shelf's drag zoom, when it is shown during a drag.
+    virtual void applyZoomWindowEffect() {}
+    virtual void repairSeparatorReveal(const QString& tag) { Q_UNUSED(tag); }
+    // Places the window next to the pointer (a drag at the cursor).
+    virtual void positionWindowNextToCursor() {}
+    // Places the window next to the Dock on `screen`; fits it to the Dock
+    // again where it stands (manual position mode).
+    virtual void positionWindowNextToDock(const Screen& screen, const std::optional<QSizeF>& dockSize) {
+        Q_UNUSED(screen);
+        Q_UNUSED(dockSize);
+    }
+    virtual void adjustWindowForDockSize(const std::optional<QSizeF>& dockSize) { Q_UNUSED(dockSize); }
+    // The screen the controller keeps its shelf on (the second shelf's).
+    virtual std::optional<Screen> screenWithDock() const { return std::nullopt; }
+    // Queues hints for the shelf's hint line.
+    virtual void showHints(const QStringList& hints, bool queueOnlyFirst, bool ignoreInterval, double delay) {
+        Q_UNUSED(hints);
+        Q_UNUSED(queueOnlyFirst);
+        Q_UNUSED(ignoreInterval);
+        Q_UNUSED(delay);
+    }
+    // Every icon loses its hover; the one under `pointer` (program space), if
+    // any, begins hovering.
+    virtual void resyncIconHover(const QPointF& pointer) { Q_UNUSED(pointer); }
+    // The controller as the hide line prints it.
+    virtual QString controllerDescription() const { return QStringLiteral("ShelfController"); }
     // --- full screen and desktop changes ---
     // Gives the shelf the theme a full-screen application calls for ("Dark"
     // or "Default", which means no override), and puts its own back.
@@ -65,8 +145,6 @@ public:
         Q_UNUSED(screen);
         Q_UNUSED(reason);
     }
-    // Shows and raises the window without taking the keyboard.
-    virtual void orderFrontRegardless() {}
 };
 
 // The silent full-screen scan: the applications with a full-screen window on

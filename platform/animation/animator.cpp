@@ -51,8 +51,12 @@ double mix(double a, double b, double progress) {
 class SystemAnimator : public Animator {
 public:
     void animate(QObject* target, const Animation& animation, Completion completion) override {
-        if (!target)
+        if (!target) {
+            // A caller waiting for the completion must still get it.
+            if (completion)
+                completion(false);
             return;
+        }
         const QString key = animation.effectiveKey();
         removeAnimation(target, key);
 
@@ -104,9 +108,6 @@ private:
             return;
         QObject* target = running->m_target.data();
         if (!target) {
-            m_running.remove(Slot{nullptr, key});
-            running->m_tick.cancel();
-            running->m_done = true;
             purgeDeadTargets();
             return;
         }
@@ -134,16 +135,20 @@ private:
             running->m_completion(finished);
     }
 
+    // The animations of destroyed targets end unfinished; their completions
+    // still run, so that nobody waits for them for ever.
     void purgeDeadTargets() {
+        QList<std::shared_ptr<Running>> dead;
         for (auto it = m_running.begin(); it != m_running.end();) {
             if (!it.value()->m_target) {
-                it.value()->m_tick.cancel();
-                it.value()->m_done = true;
+                dead.append(it.value());
                 it = m_running.erase(it);
             } else {
                 ++it;
             }
         }
+        for (const std::shared_ptr<Running>& running : dead)
+            finish(running, false);
     }
 
     QHash<Slot, std::shared_ptr<Running>> m_running;
@@ -240,6 +245,8 @@ QVariant animationValueAt(const Animation& animation, const QVariant& from, doub
         return interpolatedValue(from, animation.m_to,
                                  animation.m_spring->progress(t * animation.m_duration));
     }
+    if (animation.m_easing)
+        return interpolatedValue(from, animation.m_to, animation.m_easing->valueForProgress(t));
     return interpolatedValue(from, animation.m_to, timingProgress(animation.m_timing, t));
 }
 

@@ -8,6 +8,7 @@
 // may install a recording animator in its place.
 
 #include <QByteArray>
+#include <QEasingCurve>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,9 @@ struct Animation {
     QVariant m_to;
     double m_duration = 0.25; // seconds; 0 or less sets the end value at once
     TimingFunction m_timing = TimingFunction::easeInEaseOut;
+    // When set, this curve gives the progress in place of `m_timing` (a
+    // BezierSpline curve for a timing function of its own).
+    std::optional<QEasingCurve> m_easing{};
     // When set, the spring gives the progress over elapsed seconds in place of
     // `m_timing`; `m_duration` is then normally its settling duration.
     std::optional<SpringCurve> m_spring{};
@@ -69,7 +73,8 @@ struct Animation {
 class Animator {
 public:
     // Runs once, on the main thread: true when the animation reached its end
-    // value, false when it was replaced or removed first.
+    // value, false when it was replaced or removed first, its target was
+    // destroyed, or there was no target.
     using Completion = std::function<void(bool finished)>;
 
     virtual ~Animator() = default;

@@ -105,10 +105,36 @@ KestrupShelfWindow::~KestrupShelfWindow() = default;
 
 // --- frame -------------------------------------------------------------------------
 
+namespace {
+
+// The first screen frame that holds `point` (minimum sides inclusive, maximum
+// exclusive).
+std::optional<QRectF> screenFrameHolding(const QList<QRectF>& frames, const QPointF& point) {
+    for (const QRectF& frame : frames) {
+        if (point.x() >= frame.left() && point.x() < frame.left() + frame.width() &&
+            point.y() >= frame.top() && point.y() < frame.top() + frame.height())
+            return frame;
+    }
+    return std::nullopt;
+}
+
+QList<QRectF> connectedScreenFrames() {
+    QList<QRectF> frames;
+    for (const Screen& screen : Screens::shared().screens())
+        frames.append(screen.m_frame);
+    return frames;
+}
+
+} // namespace
+
 bool KestrupShelfWindow::setFrame(const QRectF& frame) {
     if (!isUsableShelfFrame(frame))
         return false;
     m_frame = frame;
+    // The shelf placed itself where it is seen: that is where it rests now.
+    if (!m_allowsOffscreenAutoHideFrame && m_orderedIn && m_restingFrame &&
+        screenFrameHolding(connectedScreenFrames(), frame.center()))
+        m_restingFrame = frame;
     // A slide's frames leave the screen; the screen the shelf rests on is
     // the one of the frames it is given outside a slide.
     if (!m_allowsOffscreenAutoHideFrame || !m_restingScreen)
@@ -117,11 +143,24 @@ bool KestrupShelfWindow::setFrame(const QRectF& frame) {
     return true;
 }
 
+void KestrupShelfWindow::setRestingFrame(const std::optional<QRectF>& frame) {
+    if (frame && !isUsableShelfFrame(*frame))
+        return;
+    m_restingFrame = frame;
+    updateRestingScreen();
+    applyGeometry();
+}
+
 void KestrupShelfWindow::updateRestingScreen() {
-    QList<QRectF> frames;
-    const QList<Screen> screens = Screens::shared().screens();
-    for (const Screen& screen : screens)
-        frames.append(screen.m_frame);
+    const QList<QRectF> frames = connectedScreenFrames();
+    if (m_restingFrame) {
+        if (const std::optional<QRectF> screen = screenFrameHolding(frames, m_restingFrame->center())) {
+            m_restingScreen = screen;
+            return;
+        }
+        if (m_restingScreen && frames.contains(*m_restingScreen))
+            return;
+    }
     if (const std::optional<int> index = restingScreenIndex(m_frame, frames)) {
         m_restingScreen = frames[*index];
         return;

@@ -52,6 +52,8 @@ class KestrupShelfWindow : public QWidget {
     Q_OBJECT
     // Animated by the shelf's fades.
     Q_PROPERTY(qreal alphaValue READ alphaValue WRITE setAlphaValue)
+    // The model frame, as the shelves' slides animate it.
+    Q_PROPERTY(QRectF frame READ frame WRITE setAnimatedFrame)
 
 public:
     explicit KestrupShelfWindow(QWidget* parent = nullptr);
@@ -72,6 +74,16 @@ public:
     // The frame of the screen the window rests on (program space); none
     // before a frame lay on a screen.
     std::optional<QRectF> restingScreenFrame() const { return m_restingScreen; }
+    // The frame the window rests at beside the Dock (program space). X gets
+    // the model frame cut to the screen that holds its centre (else the
+    // screen the window rests on already), so a shelf sliding off screen or
+    // parked beyond the edge stays on its own screen, even where another
+    // screen lies beyond that edge. A frame given while the window is shown,
+    // outside a slide and centred on a screen becomes the resting frame too.
+    std::optional<QRectF> restingFrame() const { return m_restingFrame; }
+    void setRestingFrame(const std::optional<QRectF>& frame);
+    // setFrame for the property system; a frame that is refused is dropped.
+    void setAnimatedFrame(const QRectF& frame) { setFrame(frame); }
 
     // --- visibility and order -----------------------------------------------------------
     // Shows or hides the window as the shelves see it; X maps it only while
@@ -150,6 +162,7 @@ private:
 
     QWidget* m_contentView = nullptr;
     QRectF m_frame;
+    std::optional<QRectF> m_restingFrame;
     std::optional<QRectF> m_restingScreen;
     ShelfWindowGeometry m_geometry;
     bool m_orderedIn = false;

@@ -14,8 +14,11 @@ RecordingAnimator::~RecordingAnimator() {
 }
 
 void RecordingAnimator::animate(QObject* target, const Animation& animation, Completion completion) {
-    if (!target)
+    if (!target) {
+        if (completion)
+            completion(false);
         return;
+    }
     removeAnimation(target, animation.effectiveKey());
     m_records.append({target, animation});
     if (animation.m_from.isValid())

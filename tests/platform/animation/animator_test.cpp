@@ -1,3 +1,4 @@
+#include "platform/animation/animation_group.h"
 #include "platform/animation/animator.h"
 #include "platform/dispatch/dispatch.h"
 
@@ -53,7 +54,7 @@ TEST_F(AnimatorTest, ASecondAnimationUnderTheKeyReplacesTheFirstWhereItStands) {
     EXPECT_EQ(dial.m_alpha, 1.0);
 }
 
-TEST_F(AnimatorTest, RemovingLeavesTheValueAndADeletedTargetEndsQuietly) {
+TEST_F(AnimatorTest, RemovingLeavesTheValueAndADeletedTargetEndsUnfinished) {
     dispatch::VirtualClock& clock = virtualClock();
     Dial dial;
     Animator::shared().animate(&dial, {QString(), "alpha", 0.0, 1.0, 1.0, TimingFunction::linear});
@@ -63,13 +64,61 @@ TEST_F(AnimatorTest, RemovingLeavesTheValueAndADeletedTargetEndsQuietly) {
     clock.advance(1.0);
     EXPECT_EQ(dial.m_alpha, reached);
 
+    // Whoever waits for a completion gets it, unfinished, also when the
+    // target goes away or there is none.
     auto doomed = std::make_unique<Dial>();
-    bool completed = false;
+    QList<bool> completions;
     Animator::shared().animate(doomed.get(), {QString(), "alpha", 0.0, 1.0, 1.0, TimingFunction::linear},
-                               [&](bool) { completed = true; });
+                               [&](bool finished) { completions.append(finished); });
     doomed.reset();
     clock.advance(2.0); // must not touch the deleted object
-    EXPECT_FALSE(completed);
+    Animator::shared().animate(nullptr, {QString(), "alpha", 0.0, 1.0, 1.0, TimingFunction::linear},
+                               [&](bool finished) { completions.append(finished); });
+    EXPECT_EQ(completions, (QList<bool>{false, false}));
+}
+
+TEST_F(AnimatorTest, AGroupCompletesOnceAfterAllItsMembersAndNestedGroups) {
+    dispatch::VirtualClock& clock = virtualClock();
+    Dial first;
+    auto second = std::make_unique<Dial>();
+    int completions = 0;
+    QStringList order;
+    runAnimationGroup(
+        [&](AnimationGroup& group) {
+            group.animate(&first, {QString(), "alpha", 0.0, 1.0, 0.5, TimingFunction::linear});
+            runAnimationGroup(
+                [&](AnimationGroup& inner) {
+                    inner.animate(second.get(), {QString(), "alpha", 0.0, 1.0, 1.0, TimingFunction::linear});
+                },
+                [&] { order.append(QStringLiteral("inner")); });
+        },
+        [&] {
+            ++completions;
+            order.append(QStringLiteral("outer"));
+        });
+    clock.advance(0.6);
+    test::processEvents();
+    EXPECT_EQ(completions, 0); // the nested slide still runs
+    second.reset();            // its window goes away mid-slide
+    clock.advance(0.1);
+    for (int turn = 0; turn < 3; ++turn)
+        test::processEvents();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
+
+    bool emptyDone = false;
+    runAnimationGroup([](AnimationGroup&) {}, [&] { emptyDone = true; });
+    EXPECT_FALSE(emptyDone); // never inside the caller
+    test::processEvents();
+    EXPECT_TRUE(emptyDone);
+}
+
+TEST(CubicBezierCurve, FollowsTheSlideCurve) {
+    const QEasingCurve curve = cubicBezierCurve(0.3642, 0.0, 0.6358, 1.0);
+    EXPECT_NEAR(curve.valueForProgress(0.5), 0.5, 1e-3); // symmetric
+    EXPECT_LT(curve.valueForProgress(0.2), 0.12);        // slow start
+    EXPECT_GT(curve.valueForProgress(0.8), 0.88);        // slow end
+    EXPECT_DOUBLE_EQ(curve.valueForProgress(1.0), 1.0);
 }
 
 TEST(TimingProgress, StandardCurvesKeepTheirShape) {

@@ -132,6 +132,41 @@ TEST_F(ShelfWindowTest, CutsSlidesToTheScreenOfTheRestingFrame) {
     expectShown(window, QRect(1920, 1011, 80, 64), QPoint(-220, 0));
 }
 
+TEST_F(ShelfWindowTest, AParkedFrameStaysWithTheScreenOfItsRestingFrame) {
+    KestrupShelfWindow window;
+    // Resting on the right edge of the primary screen; beyond that edge lies
+    // the other screen, where a parked frame must never show.
+    const QRectF resting(1700, 300, 200, 400);
+    ASSERT_TRUE(window.setFrame(resting));
+    window.setRestingFrame(resting);
+    ASSERT_TRUE(window.setFrame(QRectF(1930, 300, 200, 400))); // parked while hidden
+    EXPECT_EQ(window.restingScreenFrame(), primary);
+    window.show();
+    EXPECT_FALSE(window.isVisible()) << "nothing on its own screen: unmapped";
+    EXPECT_TRUE(window.isOrderedIn());
+
+    // Sliding in, X holds only the part on the primary screen.
+    window.setAllowsOffscreenAutoHideFrame(true);
+    ASSERT_TRUE(window.setFrame(QRectF(1820, 300, 200, 400)));
+    expectShown(window, QRect(1820, 380, 100, 400), QPoint(0, 0));
+    window.setAllowsOffscreenAutoHideFrame(false);
+
+    // Placed anew while shown, on the other screen: it rests there now.
+    ASSERT_TRUE(window.setFrame(QRectF(2000, 300, 200, 400)));
+    EXPECT_EQ(window.restingFrame(), QRectF(2000, 300, 200, 400));
+    EXPECT_EQ(window.restingScreenFrame(), rightScreen);
+    // A peek below the screen is not a new resting place.
+    ASSERT_TRUE(window.setFrame(QRectF(2000, -60, 200, 80)));
+    EXPECT_EQ(window.restingFrame(), QRectF(2000, 300, 200, 400));
+}
+
+TEST_F(ShelfWindowTest, TheSlidesAnimateTheModelFrameProperty) {
+    KestrupShelfWindow window;
+    EXPECT_TRUE(window.setProperty("frame", QRectF(3, 5, 554, 64)));
+    EXPECT_EQ(window.frame(), QRectF(3, 5, 554, 64));
+    EXPECT_EQ(window.property("frame").toRectF(), QRectF(3, 5, 554, 64));
+}
+
 TEST_F(ShelfWindowTest, WithoutACompositorIsOpaqueAndCutToRoundedCorners) {
     KestrupShelfWindow window;
     EXPECT_FALSE(window.isTranslucent());
