@@ -66,6 +66,12 @@ void FilesShelfRevealHost::restoreOriginalTheme() {
     m_controller.restoreOriginalTheme();
 }
 
+void FilesShelfRevealHost::moveToActiveSpaceBehaviour() {
+    // Off every desktop onto the current one, above full-screen windows.
+    if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_controller.window()))
+        shelfWindow->moveToActiveDesktop();
+}
+
 void FilesShelfRevealHost::placeNextToDock(const std::optional<Screen>& screen, const QString& reason) {
     QWidget* window = m_controller.window();
     if (!window)

@@ -29,6 +29,7 @@ public:
 
     // Full screen and desktop changes.
     void restoreOriginalTheme() override;
+    void moveToActiveSpaceBehaviour() override;
     void placeNextToDock(const std::optional<Screen>& screen, const QString& reason) override;
     void orderFrontRegardless() override;
     // --- showing and hiding ---

@@ -313,6 +313,11 @@ public:
     }
     // A file drag started: the hidden shelves peek from their edge.
     virtual void peekShelvesOnDragStart() {}
+    // The pointer left the bottom area: hides the shelves when the rules say so.
+    virtual void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) {
+        Q_UNUSED(caller);
+        Q_UNUSED(mouseSpeed);
+    }
     virtual void hideScreenshotsShelfImmediately() {}
     virtual void handleSpaceDidChange() {}
     virtual void handleDockHiddenState() {}

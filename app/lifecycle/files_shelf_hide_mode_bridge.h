@@ -24,6 +24,9 @@ public:
     void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override;
     void hideKestrupWindows(bool force, std::optional<double> mouseSpeed) override;
     void monitorMouseMovement(const std::optional<Screen>& screen, bool evaluateNow) override;
+    void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) override {
+        m_engine->handleMouseExitedBottom(caller, mouseSpeed);
+    }
 
 private:
     std::shared_ptr<RevealEngineOperations> m_engine;

@@ -82,9 +82,13 @@ public:
     }
     void applyFilesShelfKeepVisibleOverride() override { m_engine->applyFilesShelfKeepVisibleOverride(); }
     void peekShelvesOnDragStart() override { m_engine->peekShelvesOnDragStart(); }
+    void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) override {
+        m_engine->handleMouseExitedBottom(caller, mouseSpeed);
+    }
     void hideScreenshotsShelfImmediately() override { m_engine->hideScreenshotsShelfImmediately(); }
 
 private:
+    void connectEngineParts();
     const QObject* windowOf(ShelfKind kind) const;
 
     std::shared_ptr<std::function<void()>> m_clearExplanation;

@@ -86,22 +86,11 @@ struct FullScreenAppEvidence {
     bool operator==(const FullScreenAppEvidence& other) const = default;
 };
 
-// How the full-screen detection and the desktop changes reveal the shelves.
-struct RevealShowArguments {
-    bool m_superInstantShow = false;
-    bool m_instantShow = false;
-    bool m_mouseHoverCall = false;
-    bool m_ignoreIsKestrupHidden = false;
-    QString m_caller;
-    double m_mouseSpeed = 0;
-    bool m_resetBoth = false;
-};
-
 // What the full-screen detection and the desktop changes ask of the reveal,
 // the hide, the pointer monitoring and the application delegate. Each does
 // nothing until the program installs it.
 struct RevealFullScreenActions {
-    std::function<void(const RevealShowArguments&)> m_showKestrup;
+    std::function<void(const RevealShowRequest&)> m_showKestrup;
     // Force, and the pointer's speed (none: the standard slide).
     std::function<void(bool, std::optional<double>)> m_hideKestrupWindows;
     // A preferred screen (none: the pointer's) and whether to check at once.
@@ -289,7 +278,7 @@ public:
     void removeAllPointerMonitors();
 
     // Seam helpers: each runs the wired operation, or does nothing.
-    void requestShowKestrup(const ShowKestrupRequest& request);
+    void requestShowKestrup(const RevealShowRequest& request);
     void requestHideKestrupWindows(bool force, std::optional<double> speed);
     bool isShelfMenuOrPopoverOpen() const;
     bool filesShelfHasStoredItems() const;

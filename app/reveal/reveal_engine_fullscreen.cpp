@@ -414,7 +414,7 @@ void RevealEngine::checkIfAnyWindowOccupiesEntireScreen(const QString& caller) {
             if (m_fullScreenActions.m_monitorMouseMovement)
                 m_fullScreenActions.m_monitorMouseMovement(screen, true);
         } else {
-            RevealShowArguments show;
+            RevealShowRequest show;
             show.m_superInstantShow = true;
             show.m_instantShow = true;
             show.m_ignoreIsKestrupHidden = true;
@@ -467,7 +467,7 @@ void RevealEngine::runFullScreenFollowUp(const QString& caller, const Screen& sc
         if (host == files)
             refreshDynamicResizing();
     }
-    RevealShowArguments show;
+    RevealShowRequest show;
     show.m_superInstantShow = true;
     show.m_instantShow = true;
     show.m_caller = QStringLiteral("checkIfAnyWindowOccupiesEntireScreen");
@@ -526,7 +526,7 @@ void RevealEngine::recoverFromStaleFullScreenState(const QString& source) {
                flag(manualHide) + QStringLiteral(" reverseHide:") + flag(reverseHide) +
                QStringLiteral(" hidden:") + flag(revealModuleValues().m_isKestrupHidden));
     if (!hiding || reverseVisible) {
-        RevealShowArguments show;
+        RevealShowRequest show;
         show.m_superInstantShow = true;
         show.m_instantShow = true;
         show.m_ignoreIsKestrupHidden = true;

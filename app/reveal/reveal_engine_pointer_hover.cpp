@@ -38,7 +38,7 @@ QString boolText(bool value) {
 
 } // namespace
 
-void RevealEngine::requestShowKestrup(const ShowKestrupRequest& request) {
+void RevealEngine::requestShowKestrup(const RevealShowRequest& request) {
     if (m_pointerSeams.m_showKestrup)
         m_pointerSeams.m_showKestrup(request);
 }

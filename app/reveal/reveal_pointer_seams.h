@@ -6,6 +6,7 @@
 // the platform. Every operation left empty does nothing or answers false, so
 // the pointer logic runs before those parts are wired; tests record the calls.
 
+#include "app/reveal/reveal_show_request.h"
 #include "platform/screens/screens.h"
 
 #include <QPointF>
@@ -18,19 +19,6 @@
 #include <optional>
 
 namespace kestrup {
-
-// The arguments of a reveal request.
-struct ShowKestrupRequest {
-    bool m_superInstantShow = false;
-    bool m_instantShow = false;
-    bool m_mouseHoverCall = false;
-    bool m_ignoreIsKestrupHidden = false;
-    QString m_caller;
-    double m_mouseSpeed = 0;
-    bool m_resetBoth = false;
-
-    bool operator==(const ShowKestrupRequest& other) const = default;
-};
 
 enum class RevealPointerEventType { mouseMoved, leftMouseDragged, rightMouseDragged, otherMouseDragged };
 
@@ -78,7 +66,7 @@ bool isHideModeHotkeyHeld(Qt::KeyboardModifiers modifiers);
 QString pointerLogNumber(double value);
 
 struct RevealPointerSeams {
-    std::function<void(const ShowKestrupRequest&)> m_showKestrup;
+    std::function<void(const RevealShowRequest&)> m_showKestrup;
     // Force; the pointer's speed, none when unknown.
     std::function<void(bool, std::optional<double>)> m_hideKestrupWindows;
     std::function<void()> m_applyFilesShelfKeepVisibleOverride;

@@ -22,6 +22,8 @@ struct RevealShowRequest {
     double m_mouseSpeed = 250;
     // Both shelves, whatever the hover selection.
     bool m_resetBoth = false;
+
+    bool operator==(const RevealShowRequest& other) const = default;
 };
 
 } // namespace kestrup

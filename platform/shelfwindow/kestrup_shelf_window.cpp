@@ -281,16 +281,39 @@ void KestrupShelfWindow::announceDesktopStates() {
                                                                xcb_get_geometry(connection, window));
     if (!geometry)
         return;
-    const char* const names[] = {"_NET_WM_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_STICKY",
-                                 "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
-    xcb_atom_t atoms[5] = {};
-    xcb::internAtoms(connection, names, 5, atoms);
+    const char* const names[] = {"_NET_WM_DESKTOP",          "_NET_WM_STATE",
+                                 "_NET_WM_STATE_STICKY",     "_NET_WM_STATE_SKIP_TASKBAR",
+                                 "_NET_WM_STATE_SKIP_PAGER", "_NET_CURRENT_DESKTOP",
+                                 "_NET_WM_STATE_ABOVE"};
+    xcb_atom_t atoms[7] = {};
+    xcb::internAtoms(connection, names, 7, atoms);
     constexpr quint32 allDesktops = 0xFFFFFFFF;
+    constexpr quint32 remove = 0;
     constexpr quint32 add = 1;
-    sendToRoot(connection, geometry->root, window, atoms[0], allDesktops);
-    sendToRoot(connection, geometry->root, window, atoms[1], add, atoms[2], atoms[3]);
+    if (m_followsActiveDesktop) {
+        // The desktop shown now, as the window manager keeps it on the root.
+        quint32 current = 0;
+        const auto reply = xcb::reply<xcb_get_property_reply_t>(
+            connection, xcb_get_property_reply,
+            xcb_get_property(connection, 0, geometry->root, atoms[5], XCB_ATOM_CARDINAL, 0, 1));
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4)
+            current = *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        sendToRoot(connection, geometry->root, window, atoms[1], remove, atoms[2]);
+        sendToRoot(connection, geometry->root, window, atoms[0], current);
+        sendToRoot(connection, geometry->root, window, atoms[1], add, atoms[6], atoms[3]);
+    } else {
+        sendToRoot(connection, geometry->root, window, atoms[0], allDesktops);
+        sendToRoot(connection, geometry->root, window, atoms[1], add, atoms[2], atoms[3]);
+    }
     sendToRoot(connection, geometry->root, window, atoms[1], add, atoms[4]);
     xcb_flush(connection);
+}
+
+void KestrupShelfWindow::moveToActiveDesktop() {
+    m_followsActiveDesktop = true;
+    // A window X has not mapped yet is told when it maps.
+    if (windowHandle() && windowHandle()->isExposed())
+        announceDesktopStates();
 }
 
 // --- the slide switch ------------------------------------------------------------------

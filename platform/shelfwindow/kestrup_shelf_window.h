@@ -148,6 +148,14 @@ public:
         return m_autoHidePreviousAnimationBehavior;
     }
 
+    // --- desktops -----------------------------------------------------------------------
+    // A shelf window starts on every desktop. After the first desktop change
+    // it follows the current desktop instead and stays above full-screen
+    // windows: `moveToActiveDesktop` switches to that for good and moves the
+    // window to the desktop shown now.
+    bool followsActiveDesktop() const { return m_followsActiveDesktop; }
+    void moveToActiveDesktop();
+
     WindowAnimationBehavior animationBehavior() const { return m_animationBehavior; }
     void setAnimationBehavior(WindowAnimationBehavior behavior) { m_animationBehavior = behavior; }
 
@@ -167,6 +175,7 @@ private:
     ShelfWindowGeometry m_geometry;
     bool m_orderedIn = false;
     bool m_statesAnnounced = false;
+    bool m_followsActiveDesktop = false;
     bool m_translucent = false;
     int m_level = kFloatingWindowLevel;
     qreal m_alphaValue = 1.0;

@@ -98,7 +98,7 @@ public:
             m_actionsInstalled = true;
             result.setFilesHost(&m_shelf);
             RevealFullScreenActions actions;
-            actions.m_showKestrup = [this](const RevealShowArguments& show) {
+            actions.m_showKestrup = [this](const RevealShowRequest& show) {
                 m_actions.append(QStringLiteral("show:") + show.m_caller);
             };
             actions.m_hideKestrupWindows = [this](bool force, std::optional<double>) {

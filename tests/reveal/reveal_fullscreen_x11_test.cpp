@@ -65,7 +65,7 @@ protected:
         actions.m_hideKestrupWindows = [this](bool, std::optional<double>) {
             m_actions.append(QStringLiteral("hide"));
         };
-        actions.m_showKestrup = [this](const RevealShowArguments& show) {
+        actions.m_showKestrup = [this](const RevealShowRequest& show) {
             m_actions.append(QStringLiteral("show:") + show.m_caller);
         };
         m_engine->setFullScreenActions(std::move(actions));

@@ -76,7 +76,7 @@ private:
 
 // What the pointer logic asked of the rest of the program.
 struct PointerCalls {
-    QList<ShowKestrupRequest> m_shows;
+    QList<RevealShowRequest> m_shows;
     QList<std::pair<bool, std::optional<double>>> m_hides;
     int m_keepVisibleOverrides = 0;
     QStringList m_sensorUpdates;
@@ -84,7 +84,7 @@ struct PointerCalls {
     QStringList m_collapses;
     QStringList showCallers() const {
         QStringList callers;
-        for (const ShowKestrupRequest& show : m_shows)
+        for (const RevealShowRequest& show : m_shows)
             callers.append(show.m_caller);
         return callers;
     }
@@ -106,7 +106,7 @@ public:
         if (!m_wired) {
             m_wired = true;
             RevealPointerSeams& s = e.m_pointerSeams;
-            s.m_showKestrup = [this](const ShowKestrupRequest& request) { m_calls.m_shows.append(request); };
+            s.m_showKestrup = [this](const RevealShowRequest& request) { m_calls.m_shows.append(request); };
             s.m_hideKestrupWindows = [this](bool force, std::optional<double> speed) {
                 m_calls.m_hides.append({force, speed});
             };

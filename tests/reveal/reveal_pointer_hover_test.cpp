@@ -70,7 +70,7 @@ TEST_F(RevealPointerHoverTest, FiresIntoARevealAndASecondArmingKeepsTheFirst) {
     virtualClock().advance(0.02);
     ASSERT_EQ(m_calls.showCallers(), QStringList{QStringLiteral("handleMouseEnteredBottom 2")});
     EXPECT_EQ(m_calls.m_shows[0],
-              (ShowKestrupRequest{false, true, true, false, QStringLiteral("handleMouseEnteredBottom 2"), 0,
+              (RevealShowRequest{false, true, true, false, QStringLiteral("handleMouseEnteredBottom 2"), 0,
                                   false}));
     EXPECT_TRUE(m_engine->m_isHoveringInBottomArea);
     EXPECT_FALSE(m_engine->isHoverTimerPending());

@@ -184,6 +184,39 @@ TEST_F(ShelfWindowX11, StandsBesideTheDockPanelAboveOtherWindowsOnEveryDesktop) 
     EXPECT_TRUE(x.isViewable(id)) << "the shelf is on the new desktop too";
 }
 
+TEST_F(ShelfWindowX11, AfterTheFirstDesktopChangeItFollowsTheDesktopShown) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    XProbe x;
+    KestrupShelfWindow shelf;
+    ASSERT_TRUE(shelf.setFrame(shelfFrame));
+    shelf.show();
+    const auto id = quint32(shelf.winId());
+    ASSERT_TRUE(
+        test::waitUntil([&] { return x.property(id, "_NET_WM_DESKTOP") == std::vector<quint32>{0xFFFFFFFF}; },
+                        windowManagerSeconds))
+        << x.describe(id);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    ASSERT_TRUE(test::waitUntil([&] { return x.rootValue("_NET_CURRENT_DESKTOP") == 1; }));
+    shelf.moveToActiveDesktop();
+    EXPECT_TRUE(shelf.followsActiveDesktop());
+    EXPECT_TRUE(test::waitUntil([&] {
+        return x.property(id, "_NET_WM_DESKTOP") == std::vector<quint32>{1} &&
+               x.hasState(id, "_NET_WM_STATE_ABOVE") && !x.hasState(id, "_NET_WM_STATE_STICKY");
+    })) << "on the desktop shown, above full-screen windows: "
+        << x.describe(id);
+
+    // Off that desktop the window is not shown; the next change brings it
+    // along.
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
+    ASSERT_TRUE(test::waitUntil([&] { return x.rootValue("_NET_CURRENT_DESKTOP") == 0; }));
+    EXPECT_TRUE(test::waitUntil([&] { return !x.isViewable(id); }));
+    shelf.moveToActiveDesktop();
+    EXPECT_TRUE(test::waitUntil([&] { return x.property(id, "_NET_WM_DESKTOP") == std::vector<quint32>{0}; }))
+        << x.describe(id);
+    EXPECT_TRUE(test::waitUntil([&] { return x.isViewable(id); }));
+}
+
 TEST_F(ShelfWindowX11, KeepsAFrameBelowTheScreenWhileXHoldsOnlyItsVisiblePart) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     XProbe x;
