@@ -87,6 +87,8 @@ TEST_F(FilesShelfTintTest, GrabsOfTheTypedSearchInLightAndDark) {
         controller.handleAppearanceChange();
         controller.showShelfChromeButtons();
         m_animator.finishAll();
+        // The relayout hides an empty shelf's search button; a searched shelf shows it.
+        controller.m_searchKestrupButton->show();
         test::saveArtefact(controller.window()->grab().toImage(),
                            QStringLiteral("files-shelf-search-tint-%1").arg(QString::fromLatin1(name)));
         EXPECT_TRUE(symbolShows(controller.m_searchKestrupButton, accentColor()));
