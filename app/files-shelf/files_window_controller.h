@@ -1272,6 +1272,114 @@ public:
     static QRectF hintWindowFrame(double width, const QRectF& shelfFrame,
                                   const std::optional<QRectF>& visibleFrame);
 
+    // ------------ chrome tint, appearance refresh, drag types and the tests
+    // beside a side Dock (files_window_controller_tint.cpp)
+
+    // The header buttons in the chrome tint at the chrome alpha, the search
+    // button in the accent colour while a search is typed.
+    void updateShelfChromeButtonTints();
+    // The search button's symbol for the search state, at `pointSize`.
+    void updateSearchButtonImage(double pointSize);
+    void handleAppearanceChange();
+    void registerShelfDraggedTypes();
+    bool isShelfBesideVerticalDock(const std::optional<Screen>& screen);
+    // The zoom height beside a side Dock: at least a quarter of the screen,
+    // at most its usable height less 10, never below `height`.
+    double zoomedHeight(const std::optional<Screen>& screen, bool atCursor, double height);
+    // The search symbols and the property names the header buttons keep
+    // their look in (their symbol is drawn afresh in their tint).
+    static constexpr const char* searchSymbolName = "magnifyingglass";
+    static constexpr const char* activeSearchSymbolName = "1.magnifyingglass";
+
+    // ------------------ header fades, separator restore and two layout tools
+    // (files_window_controller_fades.cpp)
+
+    // Fades a header control in, or out to the idle level, over 0.75 s; a
+    // control already within 0.001 of its target is left alone.
+    void fadeShelfChromeButton(QWidget* view, bool fadeIn);
+    // 0, or 0.1 while "shelfChromeHideWhenIdlePref" is off.
+    static double shelfChromeIdleOpacity();
+    // A view's layer opacity: what its whole painting is multiplied by (the
+    // value it has or is animating to). None for a view whose painting
+    // already goes through another effect: it has no layer to fade.
+    static std::optional<double> layerOpacity(const QWidget* view);
+    static void setLayerOpacity(QWidget* view, double opacity);
+    // Shows the separators the last layout placed and hides the others,
+    // unless a drag, the drag zoom or the expanded paging view is on.
+    void restoreSeparatorVisibility();
+    // Drops the placement rules that tie `view` to its superview and its
+    // subviews to it, so it can be placed by frame.
+    static void deactivateConstraintsReferencingView(QWidget* view);
+    // Rows lower..upper−1 (horizontal, centred, `spacing` apart) added to the
+    // container's vertical stack, in index order.
+    static QList<QWidget*> makeDropZoneRowStackViews(int lower, int upper, QWidget* container,
+                                                     double spacing);
+
+    // ------------------------- hover tracking and the header chrome
+    // (files_window_controller_hover.cpp). Screen rectangles and the pointer
+    // are in the program's screen space.
+
+    void addTrackingAreaToTheWindow();
+    void removeShelfTrackingArea();
+    // After the system woke: places the shelf again, re-installs the area and,
+    // with the pointer on the shelf, brings the chrome back.
+    void repairInteractionAfterWake(const QString& source);
+    // Over the content view, a shown area info pill or a shown popover of the
+    // shelf's own.
+    bool isMouseInsideShelf();
+    bool isMouseInsideShelfContent();
+    void updateShelfChromeVisibility();
+    void showShelfChromeButtons();
+    bool shouldAdjustShelfOnHoverEnter();
+    bool shouldAdjustWindowOnHoverEnter() { return shouldAdjustShelfOnHoverEnter(); }
+    // The pointer moved over the shelf: cursor, and the expand button's
+    // delayed expansion. `point` is in the content view's coordinates.
+    void mouseMoved(const QPointF& point);
+    void expandShelfOnMouseHover();
+    // The check 0.5 s after the pointer entered, and the one 0.2 s after it
+    // came to rest on the expand button.
+    void autoExpandShelfOnHover();
+    void autoExpandShelfFromExpandButton();
+    std::optional<QRectF> expandedHoverGraceZone();
+    std::optional<QRectF> expandedHoverGraceRect() { return expandedHoverGraceZone(); }
+    void startExpandedHoverGraceTimer();
+    void expandedHoverGraceTimerTick();
+    bool isMouseInExpandedHoverRegion();
+    bool isExpandedShelfAroundBottomDock(const std::optional<Screen>& screen);
+    bool isShelfAroundVerticalDock(const std::optional<Screen>& screen);
+    bool isShelfOverlayShowing();
+    // Ordered in: a shelf window counts as shown while its frame lies off
+    // screen and X has unmapped it.
+    static bool isShelfWindowShown(const QWidget* window);
+    bool isFolderHoverUIOpen() const;
+    bool isShelfOwnPopover(const QWidget* popover) const;
+    QList<QWidget*> shownShelfPopoverWindows() const;
+    QList<QWidget*> shownPopoverWindows() const { return shownShelfPopoverWindows(); }
+    // Whether hide mode governs the pointer's interaction now.
+    bool hideModeGovernsInteraction();
+    // The area's rectangle in the content view's coordinates, while one is
+    // installed.
+    std::optional<QRectF> installedTrackingRect() const;
+    static constexpr double autoExpandOnEnterDelay = 0.5;
+    static constexpr double autoExpandOnExpandButtonDelay = 0.2;
+    static constexpr double expandedHoverGraceTimerInterval = 0.05;
+
+    // -------------- preview closing and pointer utilities
+    // (files_window_controller_pointer_utilities.cpp)
+
+    // Closes the shelf's preview windows and popovers, unless a folder hover
+    // menu (or a context menu over the Files & Folders preview) is open.
+    void closeActivePreviews();
+    // The search text holds more than white space.
+    bool isFilesShelfSearchActive() const;
+    IconImageView* iconViewUnderMouse();
+    bool isHoverNavigableFolderIcon(const IconImageView* icon) const;
+    void removeFolderHoverClickMonitor();
+    // Sends `view` a left-button drag at the pointer, so a drag can start from
+    // a menu; false, changing nothing, without the left button held.
+    bool forwardSyntheticMouseDrag(QWidget* view);
+    void beginNavigatorMemberDragAtMouse(const QUrl& url, QWidget* view);
+
 private:
     bool themeOperationReady(const QString& label);
     void applyStoredTheme(const QString& label, bool overrideFlag);

@@ -105,7 +105,7 @@ void FilesWindowController::purgeIdlePreviewResources() {
         icon->hideQuickLookPanelIfOwned();
         icon->applyHoverScale(false);
     }
-    services().closeActivePopovers(*this);
+    services().closeActivePopovers(*this, false);
     log(QStringLiteral("Purged transient preview resources after idle timeout (Files shelf)"));
 }
 
@@ -118,6 +118,10 @@ void FilesWindowController::startRestoringWindowFade() {
         if (weak)
             weak->services().restoreSeparatorVisibility(*weak);
     });
+}
+
+void FilesWindowServices::restoreSeparatorVisibility(FilesWindowController& controller) {
+    controller.restoreSeparatorVisibility();
 }
 
 void FilesWindowServices::resetInactivityTimer(FilesWindowController& controller) {

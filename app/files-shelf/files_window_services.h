@@ -86,8 +86,9 @@ public:
     virtual void showShelfAutomaticSnapBorderCue(FilesWindowController&) {}
     // Marks the screens as changed, as their own change would.
     virtual void markScreenParametersChanged(FilesWindowController& controller);
-    virtual void tintShelfHeaderButtons(FilesWindowController&) {}
-    virtual void applyAppearanceChange(FilesWindowController&) {}
+    // The controller's own tint and appearance refresh.
+    virtual void tintShelfHeaderButtons(FilesWindowController& controller);
+    virtual void applyAppearanceChange(FilesWindowController& controller);
     // The controller's own sweep of items whose files are gone.
     virtual void removeNonExistentFiles(FilesWindowController& controller, const QString& caller);
     virtual void updateThemeViewCornerRadius(FilesWindowController& controller);
@@ -128,8 +129,9 @@ public:
     virtual void contextMenuDidSendAction(FilesWindowController&) {}
     virtual void showWideDockWarningOnce(FilesWindowController&) {}
     virtual void showFirstLaunchWelcome(FilesWindowController&) {}
-    virtual void addTrackingAreaToTheWindow(FilesWindowController&) {}
-    virtual void updateShelfChromeVisibility(FilesWindowController&) {}
+    // The controller's own tracking area and header chrome.
+    virtual void addTrackingAreaToTheWindow(FilesWindowController& controller);
+    virtual void updateShelfChromeVisibility(FilesWindowController& controller);
     // The first step of the first-launch introduction, with its three delays.
     virtual void startIntroduction(FilesWindowController&, double first, double second, double third) {
         Q_UNUSED(first);
@@ -265,8 +267,8 @@ public:
     // The controller's own header button layout.
     virtual void layoutShelfChromeButtons(FilesWindowController& controller, bool vertical,
                                           const QString& edge);
-    virtual bool isMouseInsideShelf(FilesWindowController&) { return false; }
-    virtual void showShelfChromeButtons(FilesWindowController&) {}
+    virtual bool isMouseInsideShelf(FilesWindowController& controller);
+    virtual void showShelfChromeButtons(FilesWindowController& controller);
     virtual void updateAppDrawerButton(FilesWindowController&, double pointSize) { Q_UNUSED(pointSize); }
     virtual void placeContentModeCycleButton(FilesWindowController&, QWidget* container, bool vertical,
                                              const QRectF& rect) {
@@ -274,7 +276,8 @@ public:
         Q_UNUSED(vertical);
         Q_UNUSED(rect);
     }
-    virtual void updateSearchButtonImage(FilesWindowController&, double symbolSize) { Q_UNUSED(symbolSize); }
+    // The controller's own search symbol.
+    virtual void updateSearchButtonImage(FilesWindowController& controller, double symbolSize);
     virtual void updateAreaInfoPills(FilesWindowController&, QWidget* container, bool vertical,
                                      const QString& edge) {
         Q_UNUSED(container);
@@ -286,7 +289,8 @@ public:
     // them as a drop: Shift is the Command (move), Ctrl the Option (copy).
     virtual Qt::KeyboardModifiers currentKeyboardModifiers() const;
     virtual void saveFileHistory(FilesWindowController& controller);
-    virtual void closeActivePreviews(FilesWindowController&) {}
+    // The controller's own preview closing.
+    virtual void closeActivePreviews(FilesWindowController& controller);
     virtual void clearSelectedIcons(FilesWindowController&) {}
     virtual void removeThumbnail(const QUrl& url) { Q_UNUSED(url); }
     // Repairs or dissolves the shelf's stack files after a sweep; whether the
@@ -363,8 +367,6 @@ public:
     // Opens a note with the notes application (free function of the note
     // helpers unless a test replaces it).
     virtual void openNoteFile(const QUrl& url);
-    // Hides the Files-mode controls while a widget content mode shows.
-    virtual void applyWidgetModeChrome(FilesWindowController&) {}
     // Takes every note off the shelf after the user confirmed; the files stay.
     virtual void removeAllNotes(FilesWindowController&) {}
     virtual void refreshAddButtonImageAndTooltip(FilesWindowController&) {}
@@ -377,9 +379,7 @@ public:
 
     // --- the inactivity fade ---
     // Shows the separators again after a fade or a drag hid them.
-    virtual void restoreSeparatorVisibility(FilesWindowController&) {}
-    // Closes the shelf's popovers (menus, the multi-selection popover).
-    virtual void closeActivePopovers(FilesWindowController&) {}
+    virtual void restoreSeparatorVisibility(FilesWindowController& controller);
 
     // --- hide mode and Dock moves ---
     // The Dock's edge now.
@@ -388,6 +388,52 @@ public:
     // unless the program holds more).
     virtual QList<FilesWindowController*> filesShelfControllers(FilesWindowController& controller) {
         return {&controller};
+    }
+
+    // --- hover tracking, the header chrome and the pointer utilities: the
+    // process-wide states they read and the steps other parts own
+    // (files_window_controller_hover.cpp) ---
+    // A file drag is under way (the reveal values' drag flag).
+    virtual bool isDraggingDetected() const;
+    virtual bool isMultiSelectionPopoverShown() const { return false; }
+    // A context menu of the shelf is open.
+    virtual bool isContextMenuTracking(FilesWindowController& controller);
+    // The pointer rests on an icon of a shelf.
+    virtual bool isShelfIconHoverActive() const { return false; }
+    // The application delegate's hide-mode decision for the pointer's
+    // interaction; none while no delegate answers (the flags decide then).
+    virtual std::optional<bool> hideModeDecisionForInteraction() { return std::nullopt; }
+    // The delegate's full-screen suppression of the shelf; the default falls
+    // back on the hide-mode, hidden-Dock and full-screen flags.
+    virtual bool isShelfSuppressedByFullScreen(FilesWindowController& controller);
+    // The widget modes' own header (hides the Files-mode controls).
+    virtual void applyWidgetModeChrome(FilesWindowController&) {}
+    virtual void removeExpandedWindow(FilesWindowController&, const QString& caller) { Q_UNUSED(caller); }
+    // Whether paging names a section with more than one page to expand, and
+    // the expansion of the paging view.
+    virtual bool hasPagingSectionToExpand(FilesWindowController&) { return false; }
+    virtual void expandFilesShelfPaging(FilesWindowController&, const QString& source) { Q_UNUSED(source); }
+    // The cursor of the resize handles at `point` (window coordinates), or
+    // of the resize that runs; the arrow elsewhere.
+    virtual Qt::CursorShape shelfResizeCursor(FilesWindowController&, const QPointF& point) {
+        Q_UNUSED(point);
+        return Qt::ArrowCursor;
+    }
+    // The mouse buttons held now.
+    virtual Qt::MouseButtons pressedMouseButtons() const;
+    // The pointer entered or left the shelf's tracking area; until the full
+    // entry and exit handling lands, entering shows the header chrome and
+    // leaving asks whether it should stay.
+    virtual void handleShelfMouseEntered(FilesWindowController& controller);
+    virtual void handleShelfMouseExited(FilesWindowController& controller);
+    // Drops the popovers no longer shown and closes the others.
+    virtual void closeActivePopovers(FilesWindowController& controller, bool pruneFirst);
+    // Starts the drag of a stack member from the navigator with `event`.
+    virtual void beginNavigatorMemberDrag(FilesWindowController&, const QUrl& url, QWidget* view,
+                                          QEvent* event) {
+        Q_UNUSED(url);
+        Q_UNUSED(view);
+        Q_UNUSED(event);
     }
 
 private:

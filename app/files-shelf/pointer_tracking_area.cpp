@@ -130,7 +130,7 @@ QRectF PointerTrackingArea::visibleRect() const {
 bool PointerTrackingArea::contains(const QPointF& globalPosition) const {
     if (!m_owner)
         return false;
-    return rectContains(visibleRect(), m_owner->mapFromGlobal(globalPosition));
+    return rectContains(m_rect.value_or(visibleRect()), m_owner->mapFromGlobal(globalPosition));
 }
 
 } // namespace kestrup

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace kestrup {
 
@@ -41,6 +42,11 @@ public:
     // The owner's bounds clipped by its ancestors (a scrolled list clips its
     // rows), in the owner's coordinates; empty while the owner is not shown.
     QRectF visibleRect() const;
+    // A rectangle of its own (owner coordinates) in place of the visible
+    // bounds; it may reach beyond the owner, though the pointer is only seen
+    // while it is over one of the program's windows. None: the visible bounds.
+    void setRect(const std::optional<QRectF>& rect) { m_rect = rect; }
+    std::optional<QRectF> rect() const { return m_rect; }
 
 private:
     friend class PointerTracker;
@@ -50,6 +56,7 @@ private:
     bool m_tracksMoves;
     Handlers m_handlers;
     bool m_inside = false;
+    std::optional<QRectF> m_rect;
 };
 
 } // namespace kestrup

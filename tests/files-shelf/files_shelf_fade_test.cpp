@@ -24,7 +24,7 @@ public:
     void restoreSeparatorVisibility(FilesWindowController&) override {
         m_calls.append("restoreSeparatorVisibility");
     }
-    void closeActivePopovers(FilesWindowController&) override { m_calls.append("closeActivePopovers"); }
+    void closeActivePopovers(FilesWindowController&, bool) override { m_calls.append("closeActivePopovers"); }
 };
 
 class InactivityFade : public test::KestrupTest {
