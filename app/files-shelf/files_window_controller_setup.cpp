@@ -512,6 +512,7 @@ void FilesWindowController::windowDidLoad() {
     s.makeDummySharingServicePicker();
     s.startAutoDeleteTimer(*this);
     s.addTrackingAreaToTheWindow(*this);
+    installShelfMouseResizeEvents();
     s.updateShelfChromeVisibility(*this);
 
     // The end of the launch.
