@@ -142,6 +142,10 @@ void FilesWindowController::runLiveDockResizeSettlingPass() {
 
 // --- the services' defaults ------------------------------------------------------
 
+void FilesWindowServices::handleDockPositionChange(FilesWindowController& controller) {
+    controller.adjustWindowForDockSize(true, false, false, std::nullopt, true);
+}
+
 void FilesWindowServices::screenParametersChanged(FilesWindowController& controller) {
     controller.handleScreenParametersChanged();
 }

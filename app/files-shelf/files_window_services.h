@@ -371,8 +371,9 @@ public:
     // its check of the pointer's place on `screen`.
     virtual bool hideModeDecisionForInteraction() { return false; }
     virtual void checkMousePosition(const std::optional<Screen>& screen) { Q_UNUSED(screen); }
-    // The shelf's move to a new Dock edge without a restart.
-    virtual void handleDockPositionChange(FilesWindowController&) {}
+    // The shelf's move to a new Dock edge without a restart; by default it
+    // places the shelf afresh.
+    virtual void handleDockPositionChange(FilesWindowController& controller);
     // Hands the Dock-style view's appearance to the settings store, which
     // records whether it is dark.
     virtual void recordEffectiveDarkAppearance(bool dark) { Q_UNUSED(dark); }
