@@ -1184,7 +1184,8 @@ public:
     // The axes the handle under the point changes; none while resizing,
     // expanded, on the paging hint button or off the shelf.
     ShelfMouseResizeAxes shelfResizeHandleAxes(const QPointF& windowPoint) const;
-    void beginShelfMouseResize(const QPointF& windowPoint, const QPointF& screenPoint, ShelfMouseResizeAxes axes);
+    void beginShelfMouseResize(const QPointF& windowPoint, const QPointF& screenPoint,
+                               ShelfMouseResizeAxes axes);
     void endShelfMouseResize();
     void showAutomaticSnapBorderCue();
     void removeAutomaticSnapBorderCue();

@@ -91,7 +91,8 @@ bool FilesWindowController::isPointOnPagingAffordanceButton(const QPointF& windo
     return rectContains(frame, point);
 }
 
-FilesWindowController::ShelfMouseResizeAxes FilesWindowController::shelfResizeHandleAxes(const QPointF& windowPoint) const {
+FilesWindowController::ShelfMouseResizeAxes
+FilesWindowController::shelfResizeHandleAxes(const QPointF& windowPoint) const {
     QWidget* content = contentView();
     if (m_shelfMouseResizeState || FilesShelfPlacementSystem::shared().isKestrupExpanded() ||
         m_isFilesShelfPagingExpanded || !m_window || !content)
