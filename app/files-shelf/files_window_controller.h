@@ -1380,6 +1380,52 @@ public:
     bool forwardSyntheticMouseDrag(QWidget* view);
     void beginNavigatorMemberDragAtMouse(const QUrl& url, QWidget* view);
 
+    // ------------- pointer entry and exit, mouse resizing, and the reactions
+    // to the screens and the Dock-style view
+    // (files_window_controller_pointer_entry.cpp, _resize_handles.cpp,
+    // _reactions.cpp; the side rules are in files_shelf_resize_edges.h).
+    // Points "in window coordinates" are the shelf window's own (Qt, y down);
+    // screen points are in the program's screen space.
+
+    // The pointer came onto the shelf, and left it.
+    void handleShelfMouseEntered();
+    void handleShelfMouseExited();
+    // Whether hovering opens the paging view, from the two gesture settings.
+    static bool usesPaginationHoverExpand();
+
+    bool isPointOnPagingAffordanceButton(const QPointF& windowPoint) const;
+    // The axes the handle under the point changes; none while resizing,
+    // expanded, on the paging hint button or off the shelf.
+    ShelfMouseResizeAxes shelfResizeHandleAxes(const QPointF& windowPoint) const;
+    void beginShelfMouseResize(const QPointF& windowPoint, const QPointF& screenPoint,
+                               ShelfMouseResizeAxes axes);
+    void endShelfMouseResize();
+    void showAutomaticSnapBorderCue();
+    void removeAutomaticSnapBorderCue();
+    // Sets the cursor on the shelf window.
+    void setShelfCursor(Qt::CursorShape shape);
+    // The press, drag and release of the shelf as far as a resize goes: a
+    // press without Control on a handle brings the window forward and begins
+    // a resize (true: the press is taken); a drag while resizing goes to the
+    // resize drag; the release ends the resize.
+    bool handleShelfMouseResizePress(const QPointF& windowPoint, const QPointF& screenPoint,
+                                     Qt::KeyboardModifiers modifiers);
+    bool handleShelfMouseResizeDrag(const QPointF& screenPoint);
+    bool handleShelfMouseResizeRelease();
+    // Routes the shelf window's own presses, drags and releases to the three
+    // above; once per window.
+    void installShelfMouseResizeEvents();
+
+    // The three observers set-up installs.
+    void handleScreenParametersChanged();
+    void handleDockThemeViewAppearanceChanged();
+    void handleDockThemeViewFrameChanged();
+    // The relayout that follows the last frame change of a live Dock resize.
+    void runLiveDockResizeSettlingPass();
+    // The edge in effect for the frame handler: the Dock's position asked
+    // now (unknown counts as the bottom).
+    static QString frameHandlerShelfEdge();
+
 private:
     bool themeOperationReady(const QString& label);
     void applyStoredTheme(const QString& label, bool overrideFlag);

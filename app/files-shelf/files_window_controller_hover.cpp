@@ -528,11 +528,31 @@ Qt::MouseButtons FilesWindowServices::pressedMouseButtons() const {
 }
 
 void FilesWindowServices::handleShelfMouseEntered(FilesWindowController& controller) {
-    controller.showShelfChromeButtons();
+    controller.handleShelfMouseEntered();
 }
 
 void FilesWindowServices::handleShelfMouseExited(FilesWindowController& controller) {
-    controller.updateShelfChromeVisibility();
+    controller.handleShelfMouseExited();
+}
+
+bool FilesWindowServices::shouldAdjustWindowOnHoverEnter(FilesWindowController& controller) {
+    return controller.shouldAdjustWindowOnHoverEnter();
+}
+
+void FilesWindowServices::autoExpandShelfOnHover(FilesWindowController& controller) {
+    controller.autoExpandShelfOnHover();
+}
+
+std::optional<QRectF> FilesWindowServices::expandedHoverGraceRect(FilesWindowController& controller) {
+    return controller.expandedHoverGraceRect();
+}
+
+void FilesWindowServices::startExpandedHoverGraceTimer(FilesWindowController& controller) {
+    controller.startExpandedHoverGraceTimer();
+}
+
+bool FilesWindowServices::isFolderHoverUIOpen(FilesWindowController& controller) {
+    return controller.isFolderHoverUIOpen();
 }
 
 void FilesWindowServices::addTrackingAreaToTheWindow(FilesWindowController& controller) {

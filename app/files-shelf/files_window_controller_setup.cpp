@@ -265,8 +265,14 @@ void FilesWindowController::windowDidLoad() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         for (QWidget* view :
-             {clearThemeView, static_cast<QWidget*>(dockThemeView), static_cast<QWidget*>(opaqueThemeView)})
+             {clearThemeView, static_cast<QWidget*>(dockThemeView), static_cast<QWidget*>(opaqueThemeView)}) {
+            // A hidden look keeps following the shelf's size: the frame
+            // handler reads the Dock-style view's bounds whichever look shows.
+            QSizePolicy policy = view->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            view->setSizePolicy(policy);
             layout->addWidget(view, 0, 0);
+        }
     } else {
         delete clearThemeView;
         delete dockThemeView;
@@ -512,6 +518,7 @@ void FilesWindowController::windowDidLoad() {
     s.makeDummySharingServicePicker();
     s.startAutoDeleteTimer(*this);
     s.addTrackingAreaToTheWindow(*this);
+    installShelfMouseResizeEvents();
     s.updateShelfChromeVisibility(*this);
 
     // The end of the launch.

@@ -7,10 +7,12 @@
 // their owners override them as they land.
 
 #include "app/preferences/dock_position_provider.h"
+#include "platform/screens/screens.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -83,7 +85,7 @@ public:
     virtual void decorateDockThemeView(FilesWindowController& controller, bool refresh);
     virtual void applyOpaqueBorder(FilesWindowController& controller);
     // Shows the automatic-snap cue again over a new border.
-    virtual void showShelfAutomaticSnapBorderCue(FilesWindowController&) {}
+    virtual void showShelfAutomaticSnapBorderCue(FilesWindowController& controller);
     // Marks the screens as changed, as their own change would.
     virtual void markScreenParametersChanged(FilesWindowController& controller);
     // The controller's own tint and appearance refresh.
@@ -150,9 +152,10 @@ public:
     virtual void reloadOrientationDependentShelfSizes(const QString& edge) { Q_UNUSED(edge); }
 
     // --- reactions to the observers set-up installs ---
-    virtual void screenParametersChanged(FilesWindowController&) {}
-    virtual void dockThemeViewAppearanceChanged(FilesWindowController&) {}
-    virtual void dockThemeViewFrameChanged(FilesWindowController&) {}
+    // The controller's own handlers unless a test replaces them.
+    virtual void screenParametersChanged(FilesWindowController& controller);
+    virtual void dockThemeViewAppearanceChanged(FilesWindowController& controller);
+    virtual void dockThemeViewFrameChanged(FilesWindowController& controller);
 
     // --- local mouse monitors: each handler sees the event and passes it on ---
     virtual void handleLocalLeftMouseDown(FilesWindowController&, QEvent*) {}
@@ -434,6 +437,52 @@ public:
         Q_UNUSED(url);
         Q_UNUSED(view);
         Q_UNUSED(event);
+    }
+
+    // --- pointer entry and exit, mouse resizing, and the reactions to the
+    // screens, the appearance and the frame of the Dock-style view
+    // (files_window_controller_pointer_entry.cpp, _resize_handles.cpp,
+    // _reactions.cpp): what the hover code, the expanded window, the reveal
+    // engine and the application frame answer ---
+    // Whether the user resized the Dock by dragging within the last `seconds`
+    // (the application frame's).
+    virtual bool hadRecentInteractiveDockResize(double seconds) {
+        Q_UNUSED(seconds);
+        return false;
+    }
+    // The reveal engine's check of the pointer's place on `screen`.
+    virtual void checkMousePosition(const std::optional<Screen>& screen) { Q_UNUSED(screen); }
+    // The shelf's move to a new Dock edge without a restart (the
+    // controller's own unless a test replaces it).
+    virtual void handleDockPositionChange(FilesWindowController& controller);
+    // Hands the Dock-style view's appearance to the settings store, which
+    // records whether it is dark.
+    virtual void recordEffectiveDarkAppearance(bool dark) { Q_UNUSED(dark); }
+    // The process-wide icon hover flag, the shelf popover flag and the shelf
+    // window the user last touched.
+    virtual bool isIconHoverActive() const { return false; }
+    virtual void setIconHoverActive(bool active) { Q_UNUSED(active); }
+    virtual bool isShelfPopoverShown() const { return false; }
+    virtual void setLastActiveShelfWindow(QWidget* window) { Q_UNUSED(window); }
+    // Hover: whether entering should fit the shelf to the Dock first, the
+    // auto-expansion check, the end of icon hovering, the grace zone of an
+    // expanded shelf and its timer, the folder hover menu.
+    // (The controller's own hover operations unless a test replaces them.)
+    virtual bool shouldAdjustWindowOnHoverEnter(FilesWindowController& controller);
+    virtual void autoExpandShelfOnHover(FilesWindowController& controller);
+    virtual void resetHoverState(FilesWindowController&, const QString& source) { Q_UNUSED(source); }
+    virtual void closeHoverPreviewsAndPopovers(FilesWindowController&) {}
+    virtual std::optional<QRectF> expandedHoverGraceRect(FilesWindowController& controller);
+    virtual void startExpandedHoverGraceTimer(FilesWindowController& controller);
+    virtual bool isHideModeInEffect(FilesWindowController&) { return false; }
+    virtual bool isFolderHoverUIOpen(FilesWindowController& controller);
+    // Fits every open Screenshots & Downloads shelf to the Dock.
+    virtual void adjustScreenshotsShelvesForDockSize() {}
+    virtual void closeAppDrawerPanel(FilesWindowController&) {}
+    // The mouse resize drag: the new size for the pointer at `screenPoint`
+    // (program space) from the state captured at the press.
+    virtual void updateShelfMouseResize(FilesWindowController&, const QPointF& screenPoint) {
+        Q_UNUSED(screenPoint);
     }
 
 private:

@@ -313,6 +313,8 @@ public:
     }
     // A file drag started: the hidden shelves peek from their edge.
     virtual void peekShelvesOnDragStart() {}
+    // The pointer state machine's pass for `screen`.
+    virtual void checkMousePosition(const Screen& screen) { Q_UNUSED(screen); }
     // The pointer left the bottom area: hides the shelves when the rules say so.
     virtual void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) {
         Q_UNUSED(caller);

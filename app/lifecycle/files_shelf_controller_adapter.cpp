@@ -118,9 +118,21 @@ std::optional<Screen> FilesShelfControllerAdapter::targetScreenForShelf() const 
     return m_controller->targetScreenForShelf();
 }
 
-ProgramFilesWindowServices::ProgramFilesWindowServices(std::shared_ptr<RevealEngineOperations> revealEngine) {
+ProgramFilesWindowServices::ProgramFilesWindowServices(std::shared_ptr<RevealEngineOperations> revealEngine)
+    : m_revealEngine(revealEngine) {
     if (revealEngine)
         m_hideMode = std::make_unique<RevealEngineHideModeBridge>(std::move(revealEngine));
+}
+
+std::optional<bool> ProgramFilesWindowServices::hideModeDecisionForInteraction() {
+    if (!m_revealEngine)
+        return std::nullopt;
+    return m_revealEngine->hideModeDecisionForInteraction(false);
+}
+
+void ProgramFilesWindowServices::checkMousePosition(const std::optional<Screen>& screen) {
+    if (m_revealEngine && screen)
+        m_revealEngine->checkMousePosition(*screen);
 }
 
 ProgramFilesWindowServices::~ProgramFilesWindowServices() = default;

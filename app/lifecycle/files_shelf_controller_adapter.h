@@ -76,8 +76,11 @@ public:
     bool isDockAutoHiding() const override;
     bool hasProgramDelegate() const override { return true; }
     FilesShelfHideModeDelegate* hideModeDelegate() override { return m_hideMode.get(); }
+    std::optional<bool> hideModeDecisionForInteraction() override;
+    void checkMousePosition(const std::optional<Screen>& screen) override;
 
 private:
+    std::shared_ptr<RevealEngineOperations> m_revealEngine;
     std::unique_ptr<FilesShelfHideModeDelegate> m_hideMode;
 };
 

@@ -82,6 +82,7 @@ public:
     }
     void applyFilesShelfKeepVisibleOverride() override { m_engine->applyFilesShelfKeepVisibleOverride(); }
     void peekShelvesOnDragStart() override { m_engine->peekShelvesOnDragStart(); }
+    void checkMousePosition(const Screen& screen) override { m_engine->checkMousePosition(screen); }
     void handleMouseExitedBottom(const QString& caller, std::optional<double> mouseSpeed) override {
         m_engine->handleMouseExitedBottom(caller, mouseSpeed);
     }

@@ -207,5 +207,31 @@ TEST_F(FilesShelfX11E2E, SeededItemsStandWhereTheMetricsSay) {
     panel.reset();
 }
 
+// The dock panel moves from the bottom to the left edge: the shelf's screen
+// handler sees the edge change and the shelf goes to the left edge with it.
+TEST_F(FilesShelfX11E2E, FollowsTheDockPanelFromTheBottomToTheLeftEdge) {
+    auto panel = std::make_unique<test::X11TestWindow>(panelFrame, true, qint64(getppid()));
+    panel->setStrut(ScreenEdge::bottom, 64, root);
+    const qint64 pid = startBesidePanel();
+
+    const QRect leftPanel(0, 140, 64, 800);
+    panel->moveTo(leftPanel);
+    panel->setStrut(ScreenEdge::left, 64, root);
+    // A side shelf: taller than wide, against the left edge.
+    const bool moved = test::waitUntil(
+        [&] {
+            const std::optional<X11Client> shelf = shelfOf(pid);
+            return shelf && shelf->m_frame.height() > shelf->m_frame.width() && shelf->m_frame.left() < 100;
+        },
+        windowManagerSeconds);
+    test::saveArtefact(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                       QStringLiteral("files-shelf-follows-panel-to-left"));
+    ASSERT_TRUE(moved) << (shelfOf(pid) ? shelfOf(pid)->m_frame.width() : -1) << " " << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Files shelf detected a Dock edge transition through screen "
+                                              "parameters; relayout Bottom -> Left.")))
+        << log().toStdString();
+    panel.reset();
+}
+
 } // namespace
 } // namespace kestrup
