@@ -296,6 +296,17 @@ TEST_F(RevealSlideTest, AnEmptyGroupAndAWindowDestroyedMidSlideStillComplete) {
     EXPECT_FALSE(revealModuleValues().m_unhidingInProgress);
 }
 
+TEST_F(RevealSlideTest, WithoutScreensTheSlidesMeasureAgainstTheZeroRectangle) {
+    m_screens.setScreens({});
+    m_filesShelf.m_screen.reset();
+    restShelves();
+    shows().slideDownWindow(&m_filesShelf, QStringLiteral("filesWindow"), 0);
+    EXPECT_EQ(m_filesShelf.m_window->m_frame, QRectF(300, -90, 400, 80));
+    EXPECT_FALSE(m_filesShelf.m_visible);
+    shows().applyShelfPeek(&m_filesShelf);
+    EXPECT_EQ(m_filesShelf.m_window->m_frame, QRectF(300, -64, 400, 80));
+}
+
 TEST(RevealSlideGeometry, SlideDownDurationsAndThePath) {
     EXPECT_DOUBLE_EQ(slideDownDurationForSpeed(std::nullopt), 0.15);
     EXPECT_NEAR(slideDownDurationForSpeed(640), 0.115, 1e-12);
