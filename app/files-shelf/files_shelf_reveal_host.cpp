@@ -226,13 +226,7 @@ void FilesShelfRevealHost::adjustWindowForDockSize(const std::optional<QSizeF>& 
 
 void FilesShelfRevealHost::showHints(const QStringList& hints, bool queueOnlyFirst, bool ignoreInterval,
                                      double delay) {
-    Q_UNUSED(ignoreInterval);
-    Q_UNUSED(delay);
-    for (const QString& hint : hints) {
-        m_controller.services().showHints(m_controller, hint);
-        if (queueOnlyFirst)
-            break;
-    }
+    m_controller.services().showHints(m_controller, hints, queueOnlyFirst, ignoreInterval, delay);
 }
 
 void FilesShelfRevealHost::resyncIconHover(const QPointF& pointer) {

@@ -53,12 +53,6 @@ QString positionMode() {
         .value_or(settingValues().kestrupPositionModePref.defaultValue());
 }
 
-bool usesPaginationHoverExpand() {
-    const SettingValues& values = settingValues();
-    return values.filesShelfSwipeGestureModePref.get() != "swipeThroughVisibleItems"_L1 &&
-           values.filesShelfHoverExpandModePref.get() == "paginationExpand"_L1;
-}
-
 } // namespace
 
 // --- the tracking area ---------------------------------------------------------------------

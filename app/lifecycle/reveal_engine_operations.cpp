@@ -3,6 +3,8 @@
 #include "app/dock/dock_size_probes.h"
 #include "app/reveal/reveal_values.h"
 
+#include <algorithm>
+
 namespace kestrup {
 
 namespace {
@@ -53,6 +55,42 @@ EngineRevealOperations::EngineRevealOperations(RevealEnginePorts ports)
     seams.m_removeReverseHideEdgeSensors = [this](const QString& reason) {
         discardReverseHideEdgeSensors(reason);
     };
+    connectEngineParts();
+}
+
+void EngineRevealOperations::connectEngineParts() {
+    // The engine's parts reach each other through their seams, so each can be
+    // tested on its own; in the program they are the engine's own operations.
+    RevealEngine* engine = m_engine.get();
+    const auto show = [engine](const RevealShowRequest& request) { engine->showKestrup(request); };
+    const auto hide = [engine](bool force, std::optional<double> speed) {
+        engine->hideKestrupWindows(force, speed);
+    };
+
+    // A pointer that already left when a reveal completes enters the
+    // hidden-mode decision at once.
+    m_engine->m_showHideSeams.m_handleHideModePointerEvent = [engine](const QPointF& location) {
+        engine->handleHideModePointerEvent(true, 0, true, std::nullopt, location);
+    };
+
+    RevealPointerSeams& pointer = engine->m_pointerSeams;
+    pointer.m_showKestrup = show;
+    pointer.m_hideKestrupWindows = hide;
+    pointer.m_applyFilesShelfKeepVisibleOverride = [engine] { engine->applyFilesShelfKeepVisibleOverride(); };
+    pointer.m_resetAutoHideRevealReadability = [engine] { engine->resetAutoHideRevealReadability(); };
+    pointer.m_confirmedFullScreenAppOnScreen = [engine](const Screen& screen) {
+        const QList<FullScreenAppEvidence> evidence = engine->fullScreenAppEvidence(screen);
+        return std::any_of(evidence.cbegin(), evidence.cend(),
+                           [](const FullScreenAppEvidence& app) { return app.m_axConfirmed; });
+    };
+
+    RevealFullScreenActions& fullScreen = engine->fullScreenActions();
+    fullScreen.m_showKestrup = show;
+    fullScreen.m_hideKestrupWindows = hide;
+    fullScreen.m_monitorMouseMovement = [engine](const std::optional<Screen>& screen, bool checkNow) {
+        engine->monitorMouseMovement(screen, checkNow);
+    };
+    fullScreen.m_disableHideModeMotionMonitoring = [engine] { engine->disableHideModeMotionMonitoring(); };
 }
 
 EngineRevealOperations::~EngineRevealOperations() = default;

@@ -86,8 +86,9 @@ protected:
     QProcess m_instance;
 };
 
-// Waits for the show and hide pipelines of the reveal engine: until they are
-// wired into the engine, the pointer's reveal requests reach no window.
+// Waits for the Screenshots & Downloads shelf: with that shelf switched on
+// and no window of it yet, the shelves never count as ready, so the hide
+// pipeline refuses every hide ("hide.skip reason:shelfWindowsNotReady").
 TEST_F(PointerRevealX11E2E, DISABLED_ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
     movePointer(960, 540);
     m_instance.setWorkingDirectory(home());

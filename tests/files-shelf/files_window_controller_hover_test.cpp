@@ -187,7 +187,7 @@ TEST_F(FilesShelfHoverTest, RestingOnTheExpandButtonExpandsAfterAFifthOfASecond)
 }
 
 TEST_F(FilesShelfHoverTest, PagingHoverExpandFallsBackToTheExpandedWindow) {
-    settingValues().filesShelfHoverExpandModePref.set(QStringLiteral("paginationExpand"));
+    settingValues().shelfHoverExpandModePref.set(QStringLiteral("paginationExpand"));
     FilesWindowController& controller = load();
     controller.m_expandKestrupButton->show();
     controller.expandShelfOnMouseHover();

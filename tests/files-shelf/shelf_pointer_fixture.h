@@ -30,7 +30,7 @@ public:
     std::optional<QRectF> m_graceRect;
 
     bool hadRecentInteractiveDockResize(double seconds) override { return m_recentDockResize(seconds); }
-    bool hideModeDecisionForInteraction() override { return m_hideModeDecision; }
+    std::optional<bool> hideModeDecisionForInteraction() override { return m_hideModeDecision; }
     void checkMousePosition(const std::optional<Screen>& screen) override {
         m_calls << "checkMousePosition(" + (screen ? screen->m_localizedName : QStringLiteral("nil")) + ")";
     }
