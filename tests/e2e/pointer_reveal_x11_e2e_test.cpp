@@ -86,9 +86,10 @@ protected:
     QProcess m_instance;
 };
 
-// Waits for the Screenshots & Downloads shelf: with that shelf switched on
-// and no window of it yet, the shelves never count as ready, so the hide
-// pipeline refuses every hide ("hide.skip reason:shelfWindowsNotReady").
+// Not passing yet. Beside an auto-hiding Dock the Files shelf's window is
+// never mapped at launch ("not showing Kestrup"), so the look-ups below,
+// which wait for its viewable window, find none; and hides before a first
+// launch ends (11.2 s) are refused as "shelfWindowsNotReady".
 TEST_F(PointerRevealX11E2E, DISABLED_ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
     movePointer(960, 540);
     m_instance.setWorkingDirectory(home());
