@@ -71,7 +71,7 @@ TEST_F(RevealPointerHoverTest, FiresIntoARevealAndASecondArmingKeepsTheFirst) {
     ASSERT_EQ(m_calls.showCallers(), QStringList{QStringLiteral("handleMouseEnteredBottom 2")});
     EXPECT_EQ(m_calls.m_shows[0],
               (RevealShowRequest{false, true, true, false, QStringLiteral("handleMouseEnteredBottom 2"), 0,
-                                  false}));
+                                 false}));
     EXPECT_TRUE(m_engine->m_isHoveringInBottomArea);
     EXPECT_FALSE(m_engine->isHoverTimerPending());
     EXPECT_EQ(log.linesContaining(

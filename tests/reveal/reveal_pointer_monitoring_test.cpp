@@ -194,7 +194,7 @@ TEST_F(RevealPointerMonitoringTest, WithoutHideModeHiddenShelvesComeBackAtOnce) 
     ASSERT_EQ(m_calls.m_shows.size(), 1);
     EXPECT_EQ(m_calls.m_shows[0],
               (RevealShowRequest{true, true, false, true, QStringLiteral("monitorMouseMovement_nonHideMode"),
-                                  250, true}));
+                                 250, true}));
     EXPECT_EQ(m_monitors->count(Kind::globalPointer), 0);
     EXPECT_EQ(m_monitors->count(Kind::globalFlags), 0);
 }
