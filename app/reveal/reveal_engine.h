@@ -452,6 +452,11 @@ private:
     void showShelfWindows(RevealShelfSelection& selection, bool keepHidden,
                           const std::optional<QSizeF>& dockSizeOverride,
                           QList<RevealShelfHost*>& slideUpList);
+    // The animation group's body of a reveal: each window of the list slides
+    // up, from the frame it was sliding down at when it has one.
+    void slideUpShelfWindows(const QList<RevealShelfHost*>& slideUpList,
+                             const QHash<const QObject*, QRectF>& slidingDownFrames, double mouseSpeed,
+                             double slideDuration);
     void finishSlideUp(RevealShelfHost* host, const QUuid& token, const QRectF& target);
     void finishSlideDown(RevealShelfHost* host, const QUuid& token, const QString& name);
     // One slide of the window's frame towards `destination`; `completion`

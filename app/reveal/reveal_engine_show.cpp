@@ -430,20 +430,25 @@ void RevealEngine::executeShow(const RevealShowExecution& execution) {
 
     runAnimationGroup(
         [&](AnimationGroup&) {
-            for (RevealShelfHost* host : slideUpList) {
-                const auto start = execution.m_slidingDownFrames.constFind(host->window());
-                slideUpWindow(host,
-                              start == execution.m_slidingDownFrames.constEnd()
-                                  ? std::nullopt
-                                  : std::optional<QRectF>(*start),
-                              execution.m_effectiveRevealMouseSpeed, execution.m_slideDuration);
-            }
+            slideUpShelfWindows(slideUpList, execution.m_slidingDownFrames,
+                                execution.m_effectiveRevealMouseSpeed, execution.m_slideDuration);
         },
         [guard = std::weak_ptr<int>(m_lifetime), this, identity = execution.m_identity,
          caller = execution.m_caller] {
             if (guard.lock())
                 completeShow(identity, caller);
         });
+}
+
+void RevealEngine::slideUpShelfWindows(const QList<RevealShelfHost*>& slideUpList,
+                                       const QHash<const QObject*, QRectF>& slidingDownFrames,
+                                       double mouseSpeed, double slideDuration) {
+    for (RevealShelfHost* host : slideUpList) {
+        const auto start = slidingDownFrames.constFind(host->window());
+        slideUpWindow(host,
+                      start == slidingDownFrames.constEnd() ? std::nullopt : std::optional<QRectF>(*start),
+                      mouseSpeed, slideDuration);
+    }
 }
 
 void RevealEngine::showShelfWindows(RevealShelfSelection& selection, bool keepHidden,
