@@ -18,6 +18,7 @@
 #include "tests/support/recording_files_window_services.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QScreen>
 
@@ -155,15 +156,25 @@ protected:
     ::testing::AssertionResult waitKeepingXOnScreen(const std::function<bool()>& done) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QString escaped;
+        // A frame outside the screen counts when X still holds it at the next
+        // turn: under a heavily loaded machine one sample once caught a
+        // window's full frame for a single turn while it was being mapped.
+        QHash<xcb_window_t, QRect> outside;
         const bool reached = test::waitUntil([&] {
             for (const KestrupShelfWindow* window : {m_filesWindow, &m_second}) {
-                const QRect held = m_x.rootGeometry(xcb_window_t(window->winId()));
-                if (!held.isEmpty() && !screen.contains(held))
+                const auto id = xcb_window_t(window->winId());
+                const QRect held = m_x.rootGeometry(id);
+                if (held.isEmpty() || screen.contains(held)) {
+                    outside.remove(id);
+                    continue;
+                }
+                if (outside.value(id) == held)
                     escaped = QStringLiteral("(%1, %2, %3, %4)")
                                   .arg(held.x())
                                   .arg(held.y())
                                   .arg(held.width())
                                   .arg(held.height());
+                outside.insert(id, held);
             }
             return done();
         });
