@@ -7,6 +7,7 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/foundation/views/adaptive_glass_view.h"
+#include "bench/bench_application.h"
 #include "platform/dispatch/dispatch.h"
 
 #include <QApplication>
@@ -23,17 +24,7 @@ namespace {
 using namespace kestrup;
 
 void ensureApplication() {
-    static QTemporaryDir home;
-    if (!QApplication::instance()) {
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "files_shelf_frame_handler_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    kestrup::bench::ensureApplication("files_shelf_frame_handler_bench");
 }
 
 // The program's delegate runs and the Dock is being resized all along.

@@ -7,6 +7,7 @@
 
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/views/adaptive_glass_view.h"
+#include "bench/bench_application.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,17 +25,7 @@ using namespace kestrup;
 // Keeps the bench away from the real home: settings and notes are looked up
 // below a temporary one.
 void ensureApplication() {
-    static QTemporaryDir home;
-    if (!QApplication::instance()) {
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "files_shelf_relayout_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    kestrup::bench::ensureApplication("files_shelf_relayout_bench");
 }
 
 // A controller whose chrome counts as ready, laying out in a 554 × 64 view.

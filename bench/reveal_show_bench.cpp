@@ -11,6 +11,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
+#include "bench/bench_application.h"
 #include "platform/appearance/appearance.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
@@ -26,17 +27,7 @@ namespace {
 using namespace kestrup;
 
 void ensureApplication() {
-    static QTemporaryDir home;
-    if (!QApplication::instance()) {
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "reveal_show_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    kestrup::bench::ensureApplication("reveal_show_bench");
 }
 
 // A Dock that answers at once, so the engine's own work is measured.

@@ -2,11 +2,11 @@
 // itself, and twelve seconds later the icons' hover machinery is let go. Any
 // interaction brings it back.
 
+#include "app/files-shelf/files_shelf_placement_system.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/localized.h"
 #include "app/items/icon_image_view.h"
 #include "app/preferences/setting_values.h"
-#include "app/reveal/reveal_values.h"
 #include "platform/animation/animator.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
@@ -33,9 +33,9 @@ void animateWindowAlpha(QWidget* window, double alpha, double duration) {
 } // namespace
 
 bool FilesWindowController::shelvesHiddenByOtherRules() {
-    const RevealModuleValues& reveal = revealModuleValues();
-    return settingValues().enableKestrupHideModePref.get() || reveal.m_isDockHidden ||
-           reveal.m_fullScreenWindowFound;
+    FilesShelfPlacementSystem& system = FilesShelfPlacementSystem::shared();
+    return settingValues().enableKestrupHideModePref.get() || system.isDockHidden() ||
+           system.fullScreenWindowFound();
 }
 
 double FilesWindowController::windowAlphaValue() const {

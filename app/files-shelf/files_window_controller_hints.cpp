@@ -2,6 +2,7 @@
 // per installation, at most one batch a day unless the caller insists, one
 // after another.
 
+#include "app/files-shelf/files_shelf_placement_system.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/localized.h"
 #include "app/preferences/setting_values.h"
@@ -123,11 +124,8 @@ void FilesWindowController::displayNextHint() {
     const double width = hintWindowWidth(hint);
     const QRectF shelfFrame = shelfWindowFrame();
     std::optional<QRectF> visible;
-    for (const Screen& screen : Screens::shared().screens())
-        if (screen.m_frame.contains(shelfFrame.center())) {
-            visible = screen.m_visibleFrame;
-            break;
-        }
+    if (const std::optional<Screen> screen = FilesShelfPlacementSystem::shared().windowScreen(*m_window))
+        visible = screen->m_visibleFrame;
     const QRectF frame = hintWindowFrame(width, shelfFrame, visible);
 
     // A tool window of the shelf's that never takes the keyboard.

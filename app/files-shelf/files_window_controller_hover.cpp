@@ -221,9 +221,7 @@ bool FilesWindowController::isShelfOverlayShowing() {
 bool FilesWindowController::hideModeGovernsInteraction() {
     if (const std::optional<bool> decision = services().hideModeDecisionForInteraction())
         return *decision;
-    FilesShelfPlacementSystem& system = FilesShelfPlacementSystem::shared();
-    return settingValues().enableKestrupHideModePref.get() || system.isDockHidden() ||
-           system.fullScreenWindowFound();
+    return shelvesHiddenByOtherRules();
 }
 
 void FilesWindowController::showShelfChromeButtons() {

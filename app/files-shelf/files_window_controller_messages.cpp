@@ -1,6 +1,7 @@
 // The shelf's log and its short messages: a small banner beside the shelf
 // that fades in, stays for its time (longer while hovered) and fades out.
 
+#include "app/files-shelf/files_shelf_placement_system.h"
 #include "app/files-shelf/files_shelf_window_flags.h"
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/views/message_banner.h"
@@ -224,11 +225,8 @@ void FilesWindowController::buildTemporaryMessageWindow() {
 
     const QRectF shelfFrame = shelfWindowFrame();
     std::optional<QRectF> area;
-    for (const Screen& screen : Screens::shared().screens())
-        if (screen.m_frame.contains(shelfFrame.center())) {
-            area = screen.m_visibleFrame;
-            break;
-        }
+    if (const std::optional<Screen> screen = FilesShelfPlacementSystem::shared().windowScreen(*m_window))
+        area = screen->m_visibleFrame;
     if (!area)
         if (const std::optional<Screen> main = Screens::shared().mainScreen())
             area = main->m_visibleFrame;
