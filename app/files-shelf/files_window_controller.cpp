@@ -6,6 +6,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/input/local_event_monitors.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/popover/popover.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
 #include <cmath>

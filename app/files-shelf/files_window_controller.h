@@ -57,6 +57,7 @@
 namespace kestrup {
 
 class DockSeparatorView;
+class Popover;
 struct DuplicateSelectionItem;
 class IconImageView;
 class KestrupShelfAdaptiveGlassView;
@@ -886,6 +887,8 @@ public:
     std::optional<QPointF> m_initialPoint;
     dispatch::WorkItem m_shelfMouseDownFrameVerificationWorkItem;
     QPointer<QWidget> m_popover;
+    // The first-launch popover (its window is `m_popover`).
+    std::unique_ptr<Popover> m_shelfPopover;
     QList<QPointer<QWidget>> m_activePreviews;
     QList<QPointer<QWidget>> m_activePopovers;
 
@@ -1272,6 +1275,33 @@ public:
     static QRectF hintWindowFrame(double width, const QRectF& shelfFrame,
                                   const std::optional<QRectF>& visibleFrame);
 
+    // ------------ the first-launch introduction and the onboarding window
+    // (files_window_controller_introduction.cpp)
+
+    // The introduction's steps on the first launch, each scheduling the next:
+    // the Dock shown and the shelves revealed, the shelf's popover after
+    // `first` seconds for `second` seconds, the menu-bar notice `third`
+    // seconds after it closes.
+    void startIntroduction(double first, double second, double third);
+    void showIntroductionPopovers(double second, double third);
+    void closeIntroductionPopovers(double third);
+    void showMenuBarIntroduction();
+    // The closing step (11.2 s after set-up): the onboarding window, and a
+    // Dock that auto-hid hides again.
+    void finishIntroduction();
+    // Shows the shelf's popover above the whole content view, or closes it
+    // when it is shown.
+    void togglePopover();
+    void showOnboardingWindow();
+    // The onboarding pages are done: the window closes, the launch is
+    // remembered and crash reporting follows the user's choice.
+    void finishOnboarding();
+    // Ends the process at once with a fatal error; no menu sends it.
+    [[noreturn]] void generateFakeError();
+    // The onboarding window's content size on a visible frame, or on
+    // 1280 x 800 without a screen.
+    static QSizeF onboardingWindowSize(const std::optional<QRectF>& visibleFrame);
+
     // ------------ chrome tint, appearance refresh, drag types and the tests
     // beside a side Dock (files_window_controller_tint.cpp)
 
@@ -1447,7 +1477,6 @@ private:
 
     std::shared_ptr<FilesWindowServices> m_services;
     QPointer<QWidget> m_window;
-    std::unique_ptr<QWidget> m_ownedPopover;
     QList<quint64> m_notificationObservers;
     QStringList m_registeredDragTypes;
     dispatch::WorkItem m_introductionWorkItem;

@@ -20,6 +20,7 @@
 #include "platform/input/local_event_monitors.h"
 #include "platform/mime/content_types.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/popover/popover.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 #include "platform/symbols/symbols.h"
 
@@ -495,12 +496,13 @@ void FilesWindowController::windowDidLoad() {
     if (firstLaunch) {
         if (window && width > 200 && m_storedFiles.isEmpty())
             s.showFirstLaunchWelcome(*this);
-        auto* popover = new QLabel(localized(u"Files shelf is here, drag & drop anything!"_s));
-        popover->setObjectName(u"firstLaunchPopover"_s);
-        popover->setProperty("labelText", popover->text());
-        popover->setAttribute(Qt::WA_DeleteOnClose);
-        m_popover = popover;
-        m_ownedPopover.reset(popover);
+        auto* label = new QLabel(localized(u"Files shelf is here, drag & drop anything!"_s));
+        label->setObjectName(u"firstLaunchPopover"_s);
+        label->setProperty("labelText", label->text());
+        label->setMargin(12);
+        m_shelfPopover = std::make_unique<Popover>();
+        m_shelfPopover->setContentWidget(label);
+        m_popover = m_shelfPopover->window();
         m_isDockHiddenOnFirstLaunch = !launchedBefore && s.isDockAutoHiding();
         log(u"Check if the Dock is hidden during first launch and temporarily unhiding it for the first launch: "_s +
             (m_isDockHiddenOnFirstLaunch ? u"true"_s : u"false"_s));

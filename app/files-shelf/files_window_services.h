@@ -134,14 +134,24 @@ public:
     // The controller's own tracking area and header chrome.
     virtual void addTrackingAreaToTheWindow(FilesWindowController& controller);
     virtual void updateShelfChromeVisibility(FilesWindowController& controller);
-    // The first step of the first-launch introduction, with its three delays.
-    virtual void startIntroduction(FilesWindowController&, double first, double second, double third) {
-        Q_UNUSED(first);
-        Q_UNUSED(second);
-        Q_UNUSED(third);
-    }
+    // The first step of the first-launch introduction, with its three delays
+    // (the controller's own steps unless a test replaces them).
+    virtual void startIntroduction(FilesWindowController& controller, double first, double second,
+                                   double third);
     // The introduction's closing step.
-    virtual void finishIntroduction(FilesWindowController&) {}
+    virtual void finishIntroduction(FilesWindowController& controller);
+    // Switches the Dock's auto-hide on or off.
+    virtual void hideOrUnhideDock(bool hide) { Q_UNUSED(hide); }
+    // The introduction's notice under the status item: shown 1.5 s later for
+    // 4.5 s, when the program's delegate has a status item.
+    virtual void presentMenuBarIntroduction(const QString& text) { Q_UNUSED(text); }
+    // The onboarding pages, given what to call when the user finishes them
+    // and when their preferred height changes.
+    virtual QWidget* makeOnboardingView(std::function<void()> onboardingComplete,
+                                        std::function<void(double)> onPreferredHeightChange);
+    // Starts the crash-reporting client with the user's consent, else stops
+    // it; each logged as a warning.
+    virtual void startOrStopCrashReporting() {}
     // Queues tips not seen yet (the controller's own hints unless a test
     // replaces them).
     virtual void showHints(FilesWindowController& controller, const QStringList& hints, bool onlyFirst,

@@ -98,6 +98,23 @@ QString applicationVersion() {
     return settingValues().appVersion.get();
 }
 
+namespace {
+
+QPointer<AppDelegate>& programDelegateSlot() {
+    static QPointer<AppDelegate> delegate;
+    return delegate;
+}
+
+} // namespace
+
+AppDelegate* AppDelegate::programDelegate() {
+    return programDelegateSlot().data();
+}
+
+void AppDelegate::setProgramDelegate(AppDelegate* delegate) {
+    programDelegateSlot() = delegate;
+}
+
 AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_recoveryHost(std::make_unique<RecoveryHost>(*this)),
       m_accessibilityRecovery(std::make_unique<AccessibilityPermissionRecovery>(*m_recoveryHost)) {

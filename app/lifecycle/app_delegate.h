@@ -68,6 +68,11 @@ public:
 
     const AppDelegateServices& services() const { return m_services; }
 
+    // The running program's own delegate (none in tests that make their own
+    // and do not install it).
+    static AppDelegate* programDelegate();
+    static void setProgramDelegate(AppDelegate* delegate);
+
     // --- the reveal engine's answers (forwarded to the engine) -------------------
     bool shouldKeepShelvesHidden(bool refreshDockState);
     bool isReverseHideVisibleModeActive(bool refreshDockState);

@@ -30,6 +30,7 @@ void AppDelegate::showStatusPopover(const QString& text, std::function<bool()> c
         return;
     auto popover = std::make_shared<Popover>();
     popover->setDarkAppearance(true);
+    popover->setBehaviour(PopoverBehaviour::semitransient);
     PopoverViewController controller;
     controller.m_labelText = text;
     popover->setContentWidget(controller.view());

@@ -76,6 +76,7 @@ void startApplicationFrame(Application& application) {
         services.m_statusMenu = statusMenu;
         services.m_hasModalWindow = [] { return QApplication::activeModalWidget() != nullptr; };
         auto* delegate = new AppDelegate(std::move(services), &application);
+        AppDelegate::setProgramDelegate(delegate);
         installProgramServices(*delegate);
         statusMenu->setServices(statusMenuServicesFor(*delegate));
         application.setOpenUrlsHandler([delegate](const QStringList& urls) {

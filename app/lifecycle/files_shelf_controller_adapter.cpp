@@ -3,6 +3,7 @@
 #include "app/dock/dock_utilities.h"
 #include "app/foundation/log.h"
 #include "app/lifecycle/app_delegate.h"
+#include "app/lifecycle/crash_restart_bookkeeping.h"
 #include "app/lifecycle/files_shelf_hide_mode_bridge.h"
 #include "app/preferences/settings_table.h"
 #include "app/settings/preferences_store.h"
@@ -148,6 +149,19 @@ int ProgramFilesWindowServices::launchCount() const {
 
 bool ProgramFilesWindowServices::isDockAutoHiding() const {
     return DockUtilities::shared().isAutoHideEnabled();
+}
+
+void ProgramFilesWindowServices::hideOrUnhideDock(bool hide) {
+    DockUtilities::shared().hideOrUnhideDock(hide);
+}
+
+void ProgramFilesWindowServices::presentMenuBarIntroduction(const QString& text) {
+    if (AppDelegate* delegate = AppDelegate::programDelegate())
+        delegate->showStatusPopover(text, {}, {}, 1.5, 4.5);
+}
+
+void ProgramFilesWindowServices::startOrStopCrashReporting() {
+    CrashRestartBookkeeping().startOrStopCrashReporting();
 }
 
 std::shared_ptr<FilesShelfController>

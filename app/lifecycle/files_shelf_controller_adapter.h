@@ -78,6 +78,9 @@ public:
     FilesShelfHideModeDelegate* hideModeDelegate() override { return m_hideMode.get(); }
     std::optional<bool> hideModeDecisionForInteraction() override;
     void checkMousePosition(const std::optional<Screen>& screen) override;
+    void hideOrUnhideDock(bool hide) override;
+    void presentMenuBarIntroduction(const QString& text) override;
+    void startOrStopCrashReporting() override;
 
 private:
     std::shared_ptr<RevealEngineOperations> m_revealEngine;

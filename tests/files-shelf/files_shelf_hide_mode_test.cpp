@@ -10,6 +10,7 @@
 #include "tests/support/debug_log_capture.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_files_window_services.h"
+#include "tests/support/recording_hide_mode_delegate.h"
 
 #include <QToolButton>
 
@@ -17,47 +18,6 @@
 
 namespace kestrup {
 namespace {
-
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-class RecordingHideModeDelegate : public FilesShelfHideModeDelegate {
-public:
-    QStringList m_calls;
-    bool m_keepHidden = true;
-    bool m_reverseHide = false;
-
-    bool shouldKeepShelvesHidden(bool fresh) override {
-        m_calls.append(QStringLiteral("shouldKeepShelvesHidden(") + boolText(fresh) + ")");
-        return m_keepHidden;
-    }
-    void showKestrup(const ShowKestrupRequest& r) override {
-        m_calls.append(QStringLiteral("showKestrup(%1, %2, superInstant:%3, instant:%4, hover:%5, "
-                                      "ignoreHidden:%6, both:%7)")
-                           .arg(r.m_caller)
-                           .arg(r.m_mouseSpeed)
-                           .arg(boolText(r.m_superInstant), boolText(r.m_instant), boolText(r.m_isHoverCall),
-                                boolText(r.m_ignoreIsKestrupHidden), boolText(r.m_revealBothShelves)));
-    }
-    void disableHideModeMotionMonitoring() override { m_calls.append("disableHideModeMotionMonitoring"); }
-    void applyFilesVisibleOverride(const QString& source) override {
-        m_calls.append("applyFilesVisibleOverride(" + source + ")");
-    }
-    bool isReverseHideVisibleModeActive() override { return m_reverseHide; }
-    void restartMouseMonitoring(const std::optional<Screen>& screen, bool immediate) override {
-        m_calls.append(QStringLiteral("restartMouseMonitoring(%1, %2)")
-                           .arg(screen ? "screen" : "nil", boolText(immediate)));
-    }
-    void hideKestrupWindows(bool force, std::optional<double> speed) override {
-        m_calls.append(QStringLiteral("hideKestrupWindows(%1, %2)")
-                           .arg(boolText(force), speed ? QString::number(*speed) : QStringLiteral("nil")));
-    }
-    void monitorMouseMovement(const std::optional<Screen>& screen, bool now) override {
-        m_calls.append(
-            QStringLiteral("monitorMouseMovement(%1, %2)").arg(screen ? "screen" : "nil", boolText(now)));
-    }
-};
 
 class ServicesWithDelegate : public test::RecordingFilesWindowServices {
 public:
@@ -85,7 +45,7 @@ protected:
         settingValues().keepUnhiddenWhenFilesShelfHasItemsPref.set(keepUnhidden);
     }
 
-    RecordingHideModeDelegate m_delegate;
+    test::RecordingHideModeDelegate m_delegate;
     std::shared_ptr<ServicesWithDelegate> m_services = std::make_shared<ServicesWithDelegate>();
     FilesWindowController m_controller{m_services};
 };
