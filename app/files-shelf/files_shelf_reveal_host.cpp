@@ -66,6 +66,18 @@ void FilesShelfRevealHost::restoreOriginalTheme() {
     m_controller.restoreOriginalTheme();
 }
 
+void FilesShelfRevealHost::applyTheme() {
+    m_controller.applyTheme();
+}
+
+void FilesShelfRevealHost::showShelfChromeButtons() {
+    m_controller.showShelfChromeButtons();
+}
+
+void FilesShelfRevealHost::clearLastDockSizeForScreen() {
+    m_controller.m_lastDockSizeForScreen.clear();
+}
+
 void FilesShelfRevealHost::moveToActiveSpaceBehaviour() {
     // Off every desktop onto the current one, above full-screen windows.
     if (auto* shelfWindow = qobject_cast<KestrupShelfWindow*>(m_controller.window()))

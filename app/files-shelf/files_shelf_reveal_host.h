@@ -32,6 +32,10 @@ public:
     void moveToActiveSpaceBehaviour() override;
     void placeNextToDock(const std::optional<Screen>& screen, const QString& reason) override;
     void orderFrontRegardless() override;
+    // Re-applying the hiding state.
+    void applyTheme() override;
+    void showShelfChromeButtons() override;
+    void clearLastDockSizeForScreen() override;
     // --- showing and hiding ---
     QObject* frameAnimationTarget() override;
     void setWindowFrame(const QRectF& frame, bool display) override;

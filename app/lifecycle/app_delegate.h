@@ -22,6 +22,7 @@
 //   app_delegate_dock_handoff.cpp           Dock screen hand-off and glass refresh
 //   app_delegate_popover.cpp                status item popover and drop highlight
 //   app_delegate_hide_explanation.cpp       why the shelves hide: menus and full-screen explanation
+//   app_delegate_hide_toggle.cpp            the hide toggle's action
 //   app_delegate_requests.cpp               requests from outside: URLs, payloads, actions
 //
 // Main thread only.
@@ -234,6 +235,12 @@ public:
     // Drops a full-screen hiding state that no longer holds and shows or
     // hides the shelves again (the reveal engine's).
     void recoverFromStaleFullScreenState(const QString& source);
+    // --- the hide toggle (app_delegate_hide_toggle.cpp) ----------------------------
+    // The toggle's action: switches hiding on when the shelves do not hide;
+    // otherwise off, asking first when the Dock or full-screen applications
+    // hide them, and drops those reasons as well.
+    void handleKestrupHideMenuAction();
+
     // --- full-screen notices and desktop changes (app_delegate_fullscreen.cpp) ----
     // Shows `text` under the status item after `showDelay` seconds for
     // `displayTime` seconds, unless the icon or popups are off or

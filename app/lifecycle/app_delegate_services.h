@@ -249,6 +249,9 @@ public:
 struct AutoHideState {
     bool m_dockAutoHiding = false;
     QStringList m_fullScreenAppNames;
+    // The shelves hide at all: for the Dock, full screen, hide mode or
+    // reverse-hide mode.
+    bool m_hiding = false;
 };
 
 // An application that makes the shelves hide for full screen, and whether

@@ -1,7 +1,12 @@
 #include "app/lifecycle/reveal_engine_operations.h"
 
 #include "app/dock/dock_size_probes.h"
+#include "app/foundation/localized.h"
+#include "app/foundation/log.h"
+#include "app/lifecycle/app_delegate.h"
+#include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_values.h"
+#include "platform/application/activation_policy.h"
 
 #include <algorithm>
 
@@ -91,6 +96,20 @@ void EngineRevealOperations::connectEngineParts() {
         engine->monitorMouseMovement(screen, checkNow);
     };
     fullScreen.m_disableHideModeMotionMonitoring = [engine] { engine->disableHideModeMotionMonitoring(); };
+
+    RevealDockHiddenStateActions& dockHidden = engine->m_dockHiddenStateActions;
+    dockHidden.m_showKestrup = show;
+    dockHidden.m_hideKestrupWindows = hide;
+    dockHidden.m_applyFilesShelfKeepVisibleOverride = [engine] {
+        engine->applyFilesShelfKeepVisibleOverride();
+    };
+    dockHidden.m_monitorMouseMovement = [engine](const std::optional<Screen>& screen, bool checkNow) {
+        engine->monitorMouseMovement(screen, checkNow);
+    };
+    dockHidden.m_restartMouseMonitoring = [engine](const std::optional<Screen>& screen, bool checkNow) {
+        engine->restartMouseMonitoring(screen, checkNow);
+    };
+    dockHidden.m_disableHideModeMotionMonitoring = [engine] { engine->disableHideModeMotionMonitoring(); };
 }
 
 EngineRevealOperations::~EngineRevealOperations() = default;
@@ -109,7 +128,37 @@ AutoHideState EngineRevealOperations::hideStateSummary() {
     AutoHideState state;
     state.m_dockAutoHiding = summary.m_dockAutoHide;
     state.m_fullScreenAppNames = summary.m_fullScreenApps;
+    state.m_hiding = summary.m_hiding;
     return state;
+}
+
+QString EngineRevealOperations::hideToggleMenuTitle(bool refresh) {
+    const HideStateSummary summary = m_engine->hideStateSummary(refresh);
+    QString title =
+        localized(summary.m_hiding ? QStringLiteral("Turn Hiding Off") : QStringLiteral("Turn Hiding On"));
+    if (!summary.m_hiding)
+        return title;
+    AutoHideState state;
+    state.m_dockAutoHiding = summary.m_dockAutoHide;
+    state.m_fullScreenAppNames = summary.m_fullScreenApps;
+    // Hide mode the user switched on is no reason of its own.
+    const QStringList reasons = AppDelegate::hideReasons(state);
+    if (!reasons.isEmpty())
+        title += QStringLiteral(" (") + reasons.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return title;
+}
+
+bool EngineRevealOperations::applyAppIconDockVisibility(bool show) {
+    settingValues().showAppIconInDockPref.set(show);
+    // An icon in the task bar is the regular policy; none is the accessory one.
+    const ActivationPolicy wanted = show ? ActivationPolicy::regular : ActivationPolicy::accessory;
+    if (activationPolicy() == wanted)
+        return true;
+    const bool success = setActivationPolicy(wanted);
+    const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    logMessage(QStringLiteral("Applied Dock icon visibility preference: showAppIconInDock=") + text(show) +
+               QStringLiteral(", success=") + text(success));
+    return success;
 }
 
 bool EngineRevealOperations::isDockHidden() const {
@@ -168,6 +217,7 @@ void EngineRevealOperations::setFullScreenDelegateHooks(FullScreenDelegateHooks 
     actions.m_closeSettingsWindow = hooks.m_closeSettingsWindow;
     actions.m_updateDockGeometryMonitoring = hooks.m_updateDockGeometryMonitoring;
     actions.m_refreshDetectedFullScreenApps = hooks.m_refreshDetectedFullScreenApps;
+    m_engine->m_dockHiddenStateActions.m_updateDockGeometryMonitoring = hooks.m_updateDockGeometryMonitoring;
 }
 
 void EngineRevealOperations::raiseDockScreenChangedFlag() {

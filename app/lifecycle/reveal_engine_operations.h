@@ -88,6 +88,13 @@ public:
     }
     void hideScreenshotsShelfImmediately() override { m_engine->hideScreenshotsShelfImmediately(); }
 
+    // Re-applying the hiding state, the hide toggle's title and the task-bar
+    // icon.
+    void handleDockHiddenState() override { m_engine->handleDockHiddenState(); }
+    void handleDockHiddenStateLite() override { m_engine->handleDockHiddenStateLite(); }
+    QString hideToggleMenuTitle(bool refresh) override;
+    bool applyAppIconDockVisibility(bool show) override;
+
 private:
     void connectEngineParts();
     const QObject* windowOf(ShelfKind kind) const;

@@ -135,6 +135,21 @@ struct RevealShowHideSeams {
     std::function<void(const QString& reason)> m_removeReverseHideEdgeSensors;
 };
 
+// What re-applying the hiding state asks of the show and hide pipelines,
+// pointer monitoring and the Dock geometry monitor; each does nothing until
+// the program wires it.
+struct RevealDockHiddenStateActions {
+    std::function<void(const RevealShowRequest&)> m_showKestrup;
+    // Force, and the pointer's speed (none: the standard slide).
+    std::function<void(bool, std::optional<double>)> m_hideKestrupWindows;
+    std::function<void()> m_applyFilesShelfKeepVisibleOverride;
+    // A preferred screen (none: the pointer's) and whether to check at once.
+    std::function<void(const std::optional<Screen>&, bool)> m_monitorMouseMovement;
+    std::function<void(const std::optional<Screen>&, bool)> m_restartMouseMonitoring;
+    std::function<void()> m_disableHideModeMotionMonitoring;
+    std::function<void()> m_updateDockGeometryMonitoring;
+};
+
 class RevealEngine {
 public:
     explicit RevealEngine(RevealEnginePorts ports = {});
@@ -320,6 +335,15 @@ public:
     void rerenderAfterSpaceChange();
     // A detection now, then `next` after `delay` seconds.
     void scheduleFullScreenRecheck(std::function<void()> next, double delay);
+
+    // --- the Dock's hidden state (reveal_engine_dock_hidden_state.cpp) ---------------
+    // Re-applies the hiding state after the hide toggle, a change of the
+    // Dock's auto-hide or another hide-related menu action.
+    void handleDockHiddenStateLite();
+    // The same after a change of the screen configuration, first forgetting
+    // the per-screen state the change made stale.
+    void handleDockHiddenState();
+    RevealDockHiddenStateActions m_dockHiddenStateActions;
 
     // --- properties -----------------------------------------------------------------
     // Shelf selection and reveal requests.

@@ -145,6 +145,21 @@ public:
         Q_UNUSED(screen);
         Q_UNUSED(reason);
     }
+    // --- re-applying the hiding state ---
+    // The shelf's stored theme, applied again.
+    virtual void applyTheme() {}
+    // The theme `name` ("Dark" or "Default") as the shelf's saved one.
+    virtual void reapplySavedTheme(const QString& name) { Q_UNUSED(name); }
+    // The theme `name` for as long as the shelf stays hidden.
+    virtual void applyTemporaryTheme(const QString& name, bool temporary) {
+        Q_UNUSED(name);
+        Q_UNUSED(temporary);
+    }
+    // Fades the header controls in or out.
+    virtual void showShelfChromeButtons() {}
+    virtual void hideShelfChromeButtons() {}
+    // Forgets the Dock size the controller measured per screen.
+    virtual void clearLastDockSizeForScreen() {}
 };
 
 // The silent full-screen scan: the applications with a full-screen window on
