@@ -88,6 +88,11 @@ public:
     }
     void hideScreenshotsShelfImmediately() override { m_engine->hideScreenshotsShelfImmediately(); }
 
+    // The edge sensors: the wake recovery forgets them.
+    void discardReverseHideEdgeSensors(const QString& reason) override {
+        m_engine->discardReverseHideEdgeSensors(reason);
+    }
+
 private:
     void connectEngineParts();
     const QObject* windowOf(ShelfKind kind) const;

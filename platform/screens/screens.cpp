@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrup {
@@ -44,6 +45,31 @@ QRect Screens::deviceFrame(const Screen& screen) const {
     const QRectF qt = toQt(screen.m_frame);
     const qreal ratio = screen.m_backingScaleFactor > 0 ? screen.m_backingScaleFactor : 1.0;
     return QRect(qt.topLeft().toPoint(), (qt.size() * ratio).toSize());
+}
+
+QRect Screens::devicePixelRect(const QRectF& rect) const {
+    const QList<Screen> list = screens();
+    const Screen* holder = list.isEmpty() ? nullptr : &list.first();
+    for (const Screen& screen : list) {
+        if (screen.m_frame.contains(rect.center())) {
+            holder = &screen;
+            break;
+        }
+    }
+    const QRectF qt = toQt(rect);
+    QPointF origin;
+    qreal ratio = 1.0;
+    if (holder) {
+        origin = toQt(holder->m_frame).topLeft();
+        ratio = holder->m_backingScaleFactor > 0 ? holder->m_backingScaleFactor : 1.0;
+    }
+    const QPointF topLeft = origin + (qt.topLeft() - origin) * ratio;
+    const QPointF bottomRight = origin + (qt.bottomRight() - origin) * ratio;
+    const int left = qRound(topLeft.x());
+    const int top = qRound(topLeft.y());
+    const int width = rect.width() > 0 ? std::max(qRound(bottomRight.x()) - left, 1) : 0;
+    const int height = rect.height() > 0 ? std::max(qRound(bottomRight.y()) - top, 1) : 0;
+    return QRect(left, top, width, height);
 }
 
 QRectF Screens::qtRectFromDevicePixels(const QRect& deviceRect) const {
