@@ -56,12 +56,47 @@ QRect frameGeometry(xcb_connection_t* connection, quint32 client) {
     return QRect(root->dst_x, root->dst_y, geometry->width, geometry->height);
 }
 
+// The client the window manager stacks highest (_NET_CLIENT_LIST_STACKING).
+quint32 topClient(xcb_connection_t* connection, quint32 root) {
+    static const char name[] = "_NET_CLIENT_LIST_STACKING";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_NONE)
+        return XCB_NONE;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> list(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr),
+        &std::free);
+    if (!list)
+        return XCB_NONE;
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    if (count == 0)
+        return XCB_NONE;
+    return static_cast<const quint32*>(xcb_get_property_value(list.get()))[count - 1];
+}
+
+// The highest viewable child of the root.
+quint32 topmostWindow(xcb_connection_t* connection, quint32 root) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+    if (!tree)
+        return XCB_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+        if (windowFacts(connection, children[i]).m_viewable)
+            return children[i];
+    }
+    return XCB_NONE;
+}
+
 class RevealEdgeSensorsX11Test : public RevealPointerFixture {
 public:
     void SetUp() override {
         RevealPointerFixture::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(m_other.valid());
+        ASSERT_TRUE(m_other.freePointer()) << "a grab would take the sensors' crossings";
         m_screens.uninstall();
         m_monitors.reset();
         const std::optional<Screen> main = Screens::shared().mainScreen();
@@ -135,6 +170,9 @@ TEST_F(RevealEdgeSensorsX11Test, ATwoPixelStripGetsEnterAndLeaveOverAFullScreenW
     ASSERT_TRUE(waitUntil([&] {
         return frameGeometry(m_other.connection(), player.id()) == QRect(0, 0, 1920, 1080);
     })) << "the window manager puts the window in full screen";
+    const quint32 rootWindow = xcb_setup_roots_iterator(xcb_get_setup(m_other.connection())).data->root;
+    ASSERT_TRUE(waitUntil([&] { return topClient(m_other.connection(), rootWindow) == player.id(); }))
+        << "the window manager stacks the full-screen window on top";
 
     int entries = 0;
     int exits = 0;
@@ -148,6 +186,7 @@ TEST_F(RevealEdgeSensorsX11Test, ATwoPixelStripGetsEnterAndLeaveOverAFullScreenW
     EXPECT_TRUE(facts.m_overrideRedirect);
     EXPECT_TRUE(facts.m_viewable);
     EXPECT_EQ(facts.m_geometry, QRect(0, 1078, 1920, 2));
+    EXPECT_EQ(topmostWindow(m_other.connection(), rootWindow), quint32(strip)) << "raised above it";
 
     m_other.move(700, 1079);
     EXPECT_TRUE(waitUntil([&] { return entries == 1; }));

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include <xcb/xcb.h>
@@ -36,6 +37,28 @@ public:
         xcb_disconnect(m_connection);
     }
     bool valid() const { return m_root != XCB_NONE; }
+    // Closes what holds the pointer (a window manager's menu opened by a
+    // right click on the desktop) with Escape until the pointer can be
+    // grabbed; false when it stays held.
+    bool freePointer() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
+                xcb_grab_pointer_reply(m_connection,
+                                       xcb_grab_pointer(m_connection, 0, m_root, 0, XCB_GRAB_MODE_ASYNC,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                                        XCB_CURRENT_TIME),
+                                       nullptr),
+                &std::free);
+            if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+                xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+                sync();
+                return true;
+            }
+            fake(XCB_KEY_PRESS, kEscape);
+            fake(XCB_KEY_RELEASE, kEscape);
+        }
+        return false;
+    }
     // The client's connection, for questions to the server.
     xcb_connection_t* connection() const { return m_connection; }
 
@@ -54,6 +77,9 @@ public:
     }
 
 private:
+    // Escape in the server's default keymap.
+    static constexpr quint8 kEscape = 9;
+
     void fake(quint8 type, quint8 detail) {
         xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
