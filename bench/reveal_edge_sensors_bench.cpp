@@ -58,12 +58,13 @@ public:
 class NoWindows : public RevealEdgeSensorWindows {
 public:
     quint64 makeWindow(Handlers) override { return ++m_last; }
-    void setFrame(quint64, const QRectF&) override {}
+    void setFrame(quint64, const QRectF&) override { ++m_frames; }
     bool isVisible(quint64) const override { return true; }
     void orderFront(quint64) override {}
     void orderOut(quint64) override {}
     void close(quint64) override {}
     quint64 m_last = 0;
+    qint64 m_frames = 0;
 };
 
 void BM_EdgeSensorUpdateReusingWindows(benchmark::State& state) {
@@ -88,6 +89,8 @@ void BM_EdgeSensorUpdateReusingWindows(benchmark::State& state) {
     for (auto _ : state)
         engine->updateReverseHideEdgeSensors(QStringLiteral("bench"));
     state.counters["windowsMade"] = double(windows->m_last);
+    // One frame set per update shows every update placed the window.
+    state.counters["framesPerUpdate"] = double(windows->m_frames - 1) / double(state.iterations());
     engine.reset();
     Screens::setSharedForTesting(nullptr);
     resetRevealModuleValuesForTesting();

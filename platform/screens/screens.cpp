@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 namespace kestrup {
@@ -65,11 +64,17 @@ QRect Screens::devicePixelRect(const QRectF& rect) const {
     }
     const QPointF topLeft = origin + (qt.topLeft() - origin) * ratio;
     const QPointF bottomRight = origin + (qt.bottomRight() - origin) * ratio;
-    const int left = qRound(topLeft.x());
-    const int top = qRound(topLeft.y());
-    const int width = rect.width() > 0 ? std::max(qRound(bottomRight.x()) - left, 1) : 0;
-    const int height = rect.height() > 0 ? std::max(qRound(bottomRight.y()) - top, 1) : 0;
-    return QRect(left, top, width, height);
+    int left = qRound(topLeft.x());
+    int top = qRound(topLeft.y());
+    const int right = qRound(bottomRight.x());
+    const int bottom = qRound(bottomRight.y());
+    // A side thinner than a pixel keeps the pixel at its far edge, which for
+    // a strip along a screen's right or bottom edge is the screen's last one.
+    if (rect.width() > 0 && right <= left)
+        left = right - 1;
+    if (rect.height() > 0 && bottom <= top)
+        top = bottom - 1;
+    return QRect(left, top, rect.width() > 0 ? right - left : 0, rect.height() > 0 ? bottom - top : 0);
 }
 
 QRectF Screens::qtRectFromDevicePixels(const QRect& deviceRect) const {

@@ -132,6 +132,9 @@ TEST_F(ReverseHideX11E2E, TheEdgeContactHidesTheFilesShelfAndTheReturnBringsItBa
     movePointer(960, 1079);
     ASSERT_TRUE(test::waitUntil([&] { return shelfGone(pid); }, 5)) << log().toStdString();
     grab(QStringLiteral("reverse-hide-hidden-at-edge"));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return log().contains(QStringLiteral("reverseHide.hide.edgeContact")); }, 2))
+        << "the sensor's contact hid it";
 
     // 150 points up: it comes back whole.
     movePointer(960, 1079 - 150);
