@@ -6,7 +6,6 @@
 
 #include "app/dock/dock_utilities.h"
 #include "app/foundation/geometry.h"
-#include "app/foundation/log.h"
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
@@ -77,12 +76,10 @@ void RevealEngine::updateReverseHideEdgeSensors(const QString& reason) {
             if (sensor.m_window == 0) {
                 // Without a window for every rectangle no contact can be
                 // trusted: none stays, and the next placement tries again.
+                // The platform has said why, once.
                 for (const ReverseHideEdgeSensorWindow& other : std::as_const(made))
                     edgeSensorWindows().close(other.m_window);
                 m_reverseHideEdgeSensorView.reset();
-                logMessage(QStringLiteral("Error: could not make the reverse-hide edge sensors (") + reason +
-                               QStringLiteral(")."),
-                           LogMessageType::error);
                 return;
             }
             made.append(sensor);
