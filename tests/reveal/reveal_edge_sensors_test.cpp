@@ -361,6 +361,7 @@ TEST_F(RevealEdgeSensorsTest, AnEntryAfterTheEngineIsGoneDoesNothing) {
     const quint64 sensor = m_windows->open().first();
     m_pointer->m_location = QPointF(960, 1);
     m_engine.reset();
+    EXPECT_TRUE(m_windows->m_windows.value(sensor).m_closed) << "the window goes with the engine";
     m_windows->enter(sensor);
     m_windows->exit(sensor);
     EXPECT_TRUE(m_calls.m_hides.isEmpty());
