@@ -57,9 +57,6 @@ EngineRevealOperations::EngineRevealOperations(RevealEnginePorts ports)
         restartMouseMonitoring(screen, checkNow);
     };
     seams.m_disableHideModeMotionMonitoring = [this] { disableHideModeMotionMonitoring(); };
-    seams.m_removeReverseHideEdgeSensors = [this](const QString& reason) {
-        discardReverseHideEdgeSensors(reason);
-    };
     connectEngineParts();
 }
 
@@ -88,6 +85,19 @@ void EngineRevealOperations::connectEngineParts() {
         return std::any_of(evidence.cbegin(), evidence.cend(),
                            [](const FullScreenAppEvidence& app) { return app.m_axConfirmed; });
     };
+
+    // The edge sensors: placed after a reveal and by the pointer logic, taken
+    // down when the shelves hide.
+    const auto updateSensors = [engine](const QString& reason) {
+        engine->updateReverseHideEdgeSensors(reason);
+    };
+    const auto removeSensors = [engine](const QString& reason) {
+        engine->removeReverseHideEdgeSensors(reason);
+    };
+    m_engine->m_showHideSeams.m_updateReverseHideEdgeSensors = updateSensors;
+    m_engine->m_showHideSeams.m_removeReverseHideEdgeSensors = removeSensors;
+    pointer.m_updateReverseHideEdgeSensors = updateSensors;
+    pointer.m_removeReverseHideEdgeSensors = removeSensors;
 
     RevealFullScreenActions& fullScreen = engine->fullScreenActions();
     fullScreen.m_showKestrup = show;

@@ -94,6 +94,10 @@ public:
     void handleDockHiddenStateLite() override { m_engine->handleDockHiddenStateLite(); }
     QString hideToggleMenuTitle(bool refresh) override;
     bool applyAppIconDockVisibility(bool show) override;
+    // The edge sensors: the wake recovery forgets them.
+    void discardReverseHideEdgeSensors(const QString& reason) override {
+        m_engine->discardReverseHideEdgeSensors(reason);
+    }
 
 private:
     void connectEngineParts();

@@ -40,6 +40,12 @@ RevealEngine::RevealEngine(RevealEnginePorts ports) : m_ports(std::move(ports)),
 
 RevealEngine::~RevealEngine() {
     *m_alive = false;
+    // The edge sensor windows go with the engine: nothing else would take
+    // them down.
+    if (m_edgeSensorWindows) {
+        for (const ReverseHideEdgeSensorWindow& sensor : std::as_const(m_reverseHideEdgeSensorWindows))
+            m_edgeSensorWindows->close(sensor.m_window);
+    }
 }
 
 double RevealEngine::uptime() const {

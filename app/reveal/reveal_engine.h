@@ -8,6 +8,7 @@
 // reveal identity and the per-window slide tokens, not by locks.
 
 #include "app/preferences/dock_position_provider.h"
+#include "app/reveal/reveal_edge_sensors.h"
 #include "app/reveal/reveal_engine_ports.h"
 #include "app/reveal/reveal_pointer_seams.h"
 #include "app/reveal/reveal_show_request.h"
@@ -398,10 +399,25 @@ public:
     double m_lastFullscreenDwellAttemptTimestamp = -1;
     std::optional<QString> m_preferredHideModeTriggerScreenDisplayName;
 
-    // Reverse-hide edge sensors.
-    QPointer<QObject> m_reverseHideEdgeSensorWindow;
+    // Reverse-hide edge sensors (reveal_engine_edge_sensors.cpp): placed on
+    // the contact rectangles while the shelves are shown in reverse-hide
+    // mode; an entry hides the shelves.
+    void updateReverseHideEdgeSensors(const QString& reason);
+    // Hides the sensor windows and keeps them for the next placement.
+    void removeReverseHideEdgeSensors(const QString& reason);
+    // Hides and destroys the sensor windows and forgets them.
+    void discardReverseHideEdgeSensors(const QString& reason);
+    // One sensor window, not shown; a zero window when none could be made.
+    ReverseHideEdgeSensorWindow makeReverseHideEdgeSensorWindow();
+    void handleReverseHideEdgeSensorEntered(const QString& source);
+    void handleReverseHideEdgeSensorExited(const QString& source);
+    RevealEdgeSensorWindows& edgeSensorWindows();
+    // Null: the platform's sensor windows, made on first use.
+    std::shared_ptr<RevealEdgeSensorWindows> m_edgeSensorWindows;
+    std::optional<quint64> m_reverseHideEdgeSensorWindow;
+    std::shared_ptr<ReverseHideEdgeSensorView> m_reverseHideEdgeSensorView;
     QRectF m_reverseHideEdgeSensorFrame;
-    QList<QPointer<QObject>> m_reverseHideEdgeSensorWindows;
+    QList<ReverseHideEdgeSensorWindow> m_reverseHideEdgeSensorWindows;
     QList<QRectF> m_reverseHideEdgeSensorFrames;
     bool m_pendingReverseHideEdgeContactCrossed = false;
     std::optional<QString> m_pendingReverseHideEdgeContactSource;

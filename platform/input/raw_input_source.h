@@ -20,6 +20,8 @@
 
 namespace kestrup::input {
 
+class EdgeSensorWindows;
+
 enum class RawEventType { motion, buttonPress, buttonRelease, keyPress, keyRelease };
 
 // What a handler asks for; keys are read only while a handler wants them.
@@ -77,6 +79,9 @@ public:
     // The pointer's current location in the program's screen space; none
     // when it cannot be read.
     virtual std::optional<QPointF> pointerLocation() const = 0;
+    // The edge sensors made on the source's connection; null when the
+    // source has none (edge_sensor_windows.h).
+    virtual EdgeSensorWindows* edgeSensorWindows() { return nullptr; }
 };
 
 // A new source of the system's: the X11 one under Qt's xcb platform, else one

@@ -1,7 +1,9 @@
 #include "platform/input/x11_raw_input_source.h"
 
 #include "platform/dispatch/dispatch.h"
+#include "platform/input/edge_sensor_windows.h"
 #include "platform/screens/screens.h"
+#include "platform/syslog/system_log.h"
 #include "platform/x11/xcb_support.h"
 
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -64,7 +67,9 @@ QPointF programPointFromDevicePixels(const QPoint& devicePixels) {
     return Screens::shared().fromQt(qtPoint);
 }
 
-class X11RawInputSource final : public RawInputSource {
+// The raw input source's connection also carries the edge sensors: their
+// crossings arrive on it, and one reader serves both.
+class X11RawInputSource final : public RawInputSource, public EdgeSensorWindows {
 public:
     X11RawInputSource() : m_alive(std::make_shared<bool>(true)) {}
     ~X11RawInputSource() override { disconnect(); }
@@ -96,7 +101,92 @@ public:
         return programPointFromDevicePixels(state->m_position);
     }
 
+    EdgeSensorWindows* edgeSensorWindows() override { return this; }
+
+    // --- edge sensors ---------------------------------------------------------------
+    EdgeSensorWindows::Id makeSensor(Handlers handlers) override {
+        if (!ensureConnected()) {
+            reportEdgeSensorsUnavailable(QStringLiteral("the X server's input could not be read"));
+            return 0;
+        }
+        if (!checkConnection())
+            return 0;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const quint32 mask = XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
+        const quint32 values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        // InputOnly: no depth, no border, the parent's visual.
+        const xcb_void_cookie_t cookie =
+            xcb_create_window_checked(m_connection, 0, window, m_root, 0, 0, 1, 1, 0,
+                                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, mask, values);
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(m_connection, cookie), &std::free);
+        scheduleDrainOfQueuedEvents();
+        if (error) {
+            syslog::write(syslog::programSubsystem, QStringLiteral("input"),
+                          QStringLiteral("An edge sensor window could not be made: X error %1")
+                              .arg(int(error->error_code)),
+                          syslog::Type::error);
+            return 0;
+        }
+        m_sensors.emplace(window, Sensor{std::make_shared<Handlers>(std::move(handlers)), false});
+        return window;
+    }
+
+    void placeSensor(EdgeSensorWindows::Id id, const QRect& deviceFrame) override {
+        const auto found = m_sensors.find(xcb_window_t(id));
+        if (found == m_sensors.end() || !checkConnection())
+            return;
+        const quint16 mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE;
+        const quint32 values[] = {quint32(qint32(deviceFrame.x())), quint32(qint32(deviceFrame.y())),
+                                  quint32(std::max(deviceFrame.width(), 1)),
+                                  quint32(std::max(deviceFrame.height(), 1)), XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(m_connection, found->first, mask, values);
+        if (!found->second.m_shown) {
+            xcb_map_window(m_connection, found->first);
+            found->second.m_shown = true;
+        }
+        roundTrip();
+    }
+
+    bool isSensorShown(EdgeSensorWindows::Id id) const override {
+        const auto found = m_sensors.find(xcb_window_t(id));
+        return found != m_sensors.end() && found->second.m_shown;
+    }
+
+    void hideSensor(EdgeSensorWindows::Id id) override {
+        const auto found = m_sensors.find(xcb_window_t(id));
+        if (found == m_sensors.end() || !found->second.m_shown)
+            return;
+        found->second.m_shown = false;
+        if (!checkConnection())
+            return;
+        xcb_unmap_window(m_connection, found->first);
+        roundTrip();
+    }
+
+    void destroySensor(EdgeSensorWindows::Id id) override {
+        const auto found = m_sensors.find(xcb_window_t(id));
+        if (found == m_sensors.end())
+            return;
+        const xcb_window_t window = found->first;
+        m_sensors.erase(found);
+        if (!checkConnection())
+            return;
+        xcb_destroy_window(m_connection, window);
+        roundTrip();
+    }
+
 private:
+    struct Sensor {
+        std::shared_ptr<Handlers> m_handlers;
+        bool m_shown = false;
+    };
+    struct Crossing {
+        xcb_window_t m_window = XCB_NONE;
+        bool m_entered = false;
+    };
+
     struct Registration {
         RawEventCategories m_categories;
         std::shared_ptr<Handler> m_handler;
@@ -209,31 +299,78 @@ private:
             xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
         // The wait for the reply may have read events into xcb's queue, where
         // the socket notifier never sees them.
-        takeEvents(false);
-        if (!m_pending.empty() && !m_drainScheduled) {
-            m_drainScheduled = true;
-            dispatch::runSoon([alive = std::weak_ptr<bool>(m_alive), this] {
-                if (!alive.lock())
-                    return;
-                m_drainScheduled = false;
-                const_cast<X11RawInputSource*>(this)->readEvents();
-            });
-        }
+        scheduleDrainOfQueuedEvents();
         if (!reply || !reply->same_screen)
             return std::nullopt;
         return PointerState{QPoint(reply->root_x, reply->root_y), reply->mask};
     }
 
-    // Moves the events of the socket (or of xcb's queue alone) into m_pending.
+    // Waits until the server has carried out the requests sent so far, so a
+    // sensor is where it was put before the pointer moves again: the server
+    // serves each client in turn, and another client's input could otherwise
+    // overtake a map or an unmap still on its way.
+    void roundTrip() const {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        scheduleDrainOfQueuedEvents();
+    }
+
+    // A wait for a reply may have read events into xcb's queue, where the
+    // socket notifier never sees them: they are taken now and handed out on
+    // the next turn of the event loop.
+    void scheduleDrainOfQueuedEvents() const {
+        takeEvents(false);
+        if ((m_pending.empty() && m_crossings.empty()) || m_drainScheduled)
+            return;
+        m_drainScheduled = true;
+        dispatch::runSoon([alive = std::weak_ptr<bool>(m_alive), this] {
+            if (!alive.lock())
+                return;
+            m_drainScheduled = false;
+            const_cast<X11RawInputSource*>(this)->readEvents();
+        });
+    }
+
+    // Moves the events of the socket (or of xcb's queue alone) into m_pending
+    // and m_crossings.
     void takeEvents(bool readSocket) const {
         while (xcb_generic_event_t* event =
                    readSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const quint8 type = event->response_type & 0x7f;
+            if (type == XCB_GE_GENERIC) {
                 const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 if (generic->extension == m_opcode)
                     takeRawEvent(generic->event_type, event);
+            } else if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+                takeCrossing(type == XCB_ENTER_NOTIFY,
+                             reinterpret_cast<const xcb_enter_notify_event_t*>(event));
             }
             std::free(event);
+        }
+    }
+
+    // The crossings a grab makes as it begins or ends are left out: the
+    // pointer did not move, and a grab's end would count as a new entry.
+    void takeCrossing(bool entered, const xcb_enter_notify_event_t* crossing) const {
+        if (crossing->mode != XCB_NOTIFY_MODE_NORMAL && crossing->mode != XCB_NOTIFY_MODE_WHILE_GRABBED)
+            return;
+        if (m_sensors.count(crossing->event) == 0)
+            return;
+        m_crossings.push_back({crossing->event, entered});
+    }
+
+    void deliverCrossings() {
+        std::vector<Crossing> crossings;
+        crossings.swap(m_crossings);
+        for (const Crossing& crossing : crossings) {
+            // A handler may hide or destroy sensors: each is looked up anew.
+            const auto found = m_sensors.find(crossing.m_window);
+            if (found == m_sensors.end())
+                continue;
+            const std::shared_ptr<Handlers> handlers = found->second.m_handlers;
+            const std::function<void()>& handler =
+                crossing.m_entered ? handlers->m_entered : handlers->m_exited;
+            if (handler)
+                handler();
         }
     }
 
@@ -274,12 +411,15 @@ private:
         // events that arrive meanwhile make the next round.
         for (int round = 0; round < 16; ++round) {
             takeEvents(true);
-            if (m_pending.empty())
+            if (m_pending.empty() && m_crossings.empty())
                 return;
-            std::vector<RawRecord> batch;
-            batch.swap(m_pending);
-            const std::optional<PointerState> state = queryPointer();
-            deliver(batch, state);
+            if (!m_pending.empty()) {
+                std::vector<RawRecord> batch;
+                batch.swap(m_pending);
+                const std::optional<PointerState> state = queryPointer();
+                deliver(batch, state);
+            }
+            deliverCrossings();
             if (!checkConnection())
                 return;
         }
@@ -370,6 +510,8 @@ private:
     mutable xcb_window_t m_root = XCB_NONE;
     mutable std::unique_ptr<QSocketNotifier> m_notifier;
     mutable std::vector<RawRecord> m_pending;
+    mutable std::vector<Crossing> m_crossings;
+    std::map<xcb_window_t, Sensor> m_sensors;
     mutable bool m_drainScheduled = false;
     mutable Qt::MouseButtons m_buttons;
     RawEventCategories m_selected;

@@ -46,6 +46,37 @@ QRect Screens::deviceFrame(const Screen& screen) const {
     return QRect(qt.topLeft().toPoint(), (qt.size() * ratio).toSize());
 }
 
+QRect Screens::devicePixelRect(const QRectF& rect) const {
+    const QList<Screen> list = screens();
+    const Screen* holder = list.isEmpty() ? nullptr : &list.first();
+    for (const Screen& screen : list) {
+        if (screen.m_frame.contains(rect.center())) {
+            holder = &screen;
+            break;
+        }
+    }
+    const QRectF qt = toQt(rect);
+    QPointF origin;
+    qreal ratio = 1.0;
+    if (holder) {
+        origin = toQt(holder->m_frame).topLeft();
+        ratio = holder->m_backingScaleFactor > 0 ? holder->m_backingScaleFactor : 1.0;
+    }
+    const QPointF topLeft = origin + (qt.topLeft() - origin) * ratio;
+    const QPointF bottomRight = origin + (qt.bottomRight() - origin) * ratio;
+    int left = qRound(topLeft.x());
+    int top = qRound(topLeft.y());
+    const int right = qRound(bottomRight.x());
+    const int bottom = qRound(bottomRight.y());
+    // A side thinner than a pixel keeps the pixel at its far edge, which for
+    // a strip along a screen's right or bottom edge is the screen's last one.
+    if (rect.width() > 0 && right <= left)
+        left = right - 1;
+    if (rect.height() > 0 && bottom <= top)
+        top = bottom - 1;
+    return QRect(left, top, rect.width() > 0 ? right - left : 0, rect.height() > 0 ? bottom - top : 0);
+}
+
 QRectF Screens::qtRectFromDevicePixels(const QRect& deviceRect) const {
     const QList<Screen> list = screens();
     const QPointF centre = QRectF(deviceRect).center();

@@ -113,6 +113,11 @@ public:
     // A screen's frame in device pixels, root coordinates: the inverse for
     // the screen's own rectangle.
     QRect deviceFrame(const Screen& screen) const;
+    // A rectangle of the program's space in device pixels, root coordinates,
+    // by the scale of the screen that holds its centre (else the primary
+    // screen): the inverse of `qtRectFromDevicePixels`. Edges are rounded to
+    // whole pixels; a non-empty rectangle keeps at least one pixel a side.
+    QRect devicePixelRect(const QRectF& rect) const;
 
 Q_SIGNALS:
     // A screen came, went or changed its geometry, usable area or scale, or

@@ -3,67 +3,12 @@
 // XTest, as the user would in another program.
 
 #include "tests/reveal/reveal_pointer_fixture.h"
+#include "tests/reveal/xtest_client.h"
 
 #include <QGuiApplication>
 
-#include <cstdlib>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 namespace kestrup::test {
 namespace {
-
-// Another X client making input through XTest; whatever it holds is
-// released when it goes.
-class XTestClient {
-public:
-    XTestClient() {
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(m_connection))
-            return;
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&it);
-        m_root = it.data->root;
-    }
-    ~XTestClient() {
-        if (!valid())
-            return;
-        for (const auto& [type, detail] : m_held)
-            fake(type, detail);
-        xcb_disconnect(m_connection);
-    }
-    bool valid() const { return m_root != XCB_NONE; }
-
-    void move(int x, int y) {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(x),
-                            qint16(y), 0);
-        sync();
-    }
-    void press(quint8 type, quint8 detail) {
-        m_held.append({quint8(type + 1), detail}); // the release of a press is the next event type
-        fake(type, detail);
-    }
-    void release(quint8 type, quint8 detail) {
-        m_held.removeAll(std::pair{type, detail});
-        fake(type, detail);
-    }
-
-private:
-    void fake(quint8 type, quint8 detail) {
-        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-    QList<std::pair<quint8, quint8>> m_held;
-};
 
 // Control_L, Alt_L and Super_L in the server's default keymap.
 constexpr quint8 kControl = 37;

@@ -1,5 +1,6 @@
 #include "platform/input/raw_input_source.h"
 
+#include "platform/input/edge_sensor_windows.h"
 #include "platform/syslog/system_log.h"
 #include "tests/support/kestrup_test.h"
 
@@ -39,6 +40,20 @@ TEST_F(RawInputOffscreen, WithoutX11TheSourceIsNotAvailableAndSaysSoOnce) {
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains("Global pointer and key events are not available"))
         << lines[0].toStdString();
+}
+
+TEST_F(RawInputOffscreen, WithoutX11NoEdgeSensorIsMadeAndThatIsSaidOnce) {
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    QStringList lines;
+    syslog::setCaptureSink([&lines](const QString& line) { lines.append(line); });
+    EdgeSensorWindows& sensors = EdgeSensorWindows::shared();
+    EXPECT_EQ(sensors.makeSensor({[] {}, [] {}}), 0u);
+    EXPECT_EQ(sensors.makeSensor({[] {}, [] {}}), 0u);
+    sensors.placeSensor(7, QRect(0, 1078, 1920, 2));
+    EXPECT_FALSE(sensors.isSensorShown(7));
+    syslog::setCaptureSink(nullptr);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("Reverse-hide edge sensors are not available")) << lines[0].toStdString();
 }
 
 } // namespace

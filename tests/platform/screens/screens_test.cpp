@@ -152,6 +152,25 @@ TEST_F(ScreensTest, DevicePixelsAreDividedByTheScaleOfTheScreenThatHoldsThem) {
     EXPECT_EQ(m_screens.qtRectFromDevicePixels(QRect(10, 20, 30, 40)), QRectF(10, 20, 30, 40));
 }
 
+TEST_F(ScreensTest, ProgramRectanglesBecomeDevicePixelsByTheScaleOfTheScreenThatHoldsThem) {
+    m_screens.setScreens(
+        {screen("Retina", {0, 0, 1440, 900}, 1, 2), screen("Side", {2880, -180, 1920, 1080}, 2)});
+    m_screens.setPrimaryQtGeometry(QRectF(0, 0, 1440, 900));
+    const struct {
+        const char* name;
+        QRectF rect;
+        QRect pixels;
+    } cases[] = {
+        {"a bottom strip at scale 2", {0, 0, 1440, 2}, {0, 1796, 2880, 4}},
+        {"a bottom strip at scale 1", {2880, -180, 1920, 2}, {2880, 1078, 1920, 2}},
+        {"half a pixel keeps the last row", {2880, -180, 1920, 0.5}, {2880, 1079, 1920, 1}},
+        {"half a pixel at the left edge", {2880, 0, 0.5, 300}, {2880, 600, 1, 300}},
+        {"the whole scaled screen", {0, 0, 1440, 900}, {0, 0, 2880, 1800}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_screens.devicePixelRect(c.rect), c.pixels) << c.name;
+}
+
 TEST_F(ScreensTest, OrdinalFindsTheScreenByNumberThenAsTheSameScreen) {
     const Screen left = screen("Left", {-1440, 0, 1440, 900}, 12);
     const Screen main = screen("Main", {0, 0, 1920, 1080}, 5);
