@@ -7,9 +7,12 @@
 // button); the running-application dot beside it; and the bookkeeping that
 // keeps hover previews and its context menu consistent. The class spans
 // several topic files: icon_image_view.cpp (state, image, layout,
-// indicators), icon_image_view_hover.cpp (lift, previews, menu marks),
-// icon_image_view_tags.cpp (colour tags), icon_image_view_services.cpp (what
-// the shelves and previews call) and icon_image_view_stack_drag.cpp.
+// indicators), icon_image_view_hover.cpp (lift, pointer tracking, preview
+// scheduling, menu marks), icon_image_view_overlays.cpp (the overlay
+// buttons, selection, copy, reveal, ungroup), icon_image_view_tags.cpp
+// (colour tags), icon_image_view_services.cpp (what the shelves and previews
+// call) and icon_image_view_stack_drag.cpp. The guards that hold previews
+// back are in pointer_hover_guards.h.
 
 #include "app/foundation/log.h"
 #include "app/foundation/views/shelf_view.h"

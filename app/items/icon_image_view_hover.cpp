@@ -861,7 +861,9 @@ void IconImageView::viewWillMoveToWindow(QWidget* newWindow) {
     hidePreview();
     closeFileNamePopover();
     hideQuickLookPanelIfOwned();
-    applyHoverScale(false);
+    // An icon that never lifted has nothing to settle.
+    if (!m_layerTransform.isIdentity() || !m_modelLayerTransform.isIdentity())
+        applyHoverScale(false);
 }
 
 // --- shelf ornaments and badges ----------------------------------------------------------------

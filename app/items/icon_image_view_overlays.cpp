@@ -93,7 +93,12 @@ void IconImageView::setUpOverlayButtons() {
     const double selectionSide = kSelectionSideFraction * m;
     const double side = kButtonSideFraction * m;
 
-    if (QAbstractButton* selection = selectionCheckbox()) {
+    // Only the icon's own buttons are styled here; a shelf's replacement
+    // keeps its own look and place.
+    auto own = [](QAbstractButton* control) -> QAbstractButton* {
+        return qobject_cast<OverlayActionButton*>(control);
+    };
+    if (QAbstractButton* selection = own(selectionCheckbox())) {
         connect(selection, &QAbstractButton::clicked, this, &IconImageView::toggleSelection,
                 Qt::UniqueConnection);
         styleButton(selection, kDarkGrey, QStringLiteral("✓"), Qt::white, 0.7 * selectionSide, false,
@@ -101,7 +106,7 @@ void IconImageView::setUpOverlayButtons() {
         selection->resize(qRound(selectionSide), qRound(selectionSide));
         applySelectionCheckboxTitle(Qt::white);
     }
-    if (QAbstractButton* remove = deleteCheckbox()) {
+    if (QAbstractButton* remove = own(deleteCheckbox())) {
         // Removing or ungrouping replaces the shelf's icons, so those actions
         // run once the button's click handling is over.
         connect(remove, &QAbstractButton::clicked, this, &IconImageView::toggleDeleteCheckbox,
@@ -115,7 +120,7 @@ void IconImageView::setUpOverlayButtons() {
     }
     QColor actionBorder = kLightGrey;
     actionBorder.setAlphaF(0.5f);
-    if (QAbstractButton* copy = copyActionButton()) {
+    if (QAbstractButton* copy = own(copyActionButton())) {
         connect(copy, &QAbstractButton::clicked, this, &IconImageView::copyItemFromOverlay,
                 Qt::UniqueConnection);
         styleButton(copy, kCopyBackground, QStringLiteral("⛘"), Qt::white, std::max(8.0, 0.58 * side), true,
@@ -123,7 +128,7 @@ void IconImageView::setUpOverlayButtons() {
         copy->setToolTip(localized(QStringLiteral("Copy")));
         copy->resize(qRound(side), qRound(side));
     }
-    if (QAbstractButton* finder = finderActionButton()) {
+    if (QAbstractButton* finder = own(finderActionButton())) {
         connect(finder, &QAbstractButton::clicked, this, &IconImageView::revealInFinderFromOverlay,
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
         styleButton(finder, kSystemGreen, QStringLiteral("↗"), Qt::white, std::max(8.0, 0.58 * side), true,
@@ -131,7 +136,7 @@ void IconImageView::setUpOverlayButtons() {
         finder->setToolTip(localized(QStringLiteral("Show in Finder")));
         finder->resize(qRound(side), qRound(side));
     }
-    if (QAbstractButton* ungroup = stackUngroupButton()) {
+    if (QAbstractButton* ungroup = own(stackUngroupButton())) {
         connect(ungroup, &QAbstractButton::clicked, this, &IconImageView::ungroupStackFromIconOverlay,
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
         styleButton(ungroup, kSystemGreen, QStringLiteral("≠"), Qt::white, std::max(8.0, 0.6 * side), true,
@@ -148,7 +153,7 @@ void IconImageView::positionOverlayButtons() {
     auto place = [this](QAbstractButton* button, Corner corner) {
         // Only the icon's own buttons follow its corners; a shelf's
         // replacement sits where the shelf put it.
-        if (!button || button->parentWidget() != this)
+        if (!qobject_cast<OverlayActionButton*>(button) || button->parentWidget() != this)
             return;
         const QSize size = button->size();
         const bool leading = corner == Corner::topLeading || corner == Corner::bottomLeading;
@@ -330,7 +335,8 @@ QString IconImageView::deleteCheckboxToolTip() const {
 }
 
 void IconImageView::applyDeleteCheckboxTitle(const QString& symbol) {
-    QAbstractButton* checkbox = deleteCheckbox();
+    // A shelf's own delete control keeps its look.
+    auto* checkbox = qobject_cast<OverlayActionButton*>(deleteCheckbox());
     if (!checkbox)
         return;
     QColor border = kLightGrey;

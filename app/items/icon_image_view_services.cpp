@@ -1,8 +1,7 @@
 // What the shelves and the previews call on an icon: hit tests from a
-// preview, hover start and reset, the overlay controls' visibility, stack
-// questions, the selection that tag commands act on, and the quiet state
-// around a stack member drag. Several of these are the plain forms that the
-// hover previews and the item menu complete.
+// preview, closing previews, stack questions, the selection that tag
+// commands act on, and the quiet state around a stack member drag; and where
+// the icon finds its shelf and its outward services.
 
 #include "app/foundation/geometry.h"
 #include "app/items/icon_image_view.h"
