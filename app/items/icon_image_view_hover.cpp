@@ -17,12 +17,10 @@
 
 #include "app/items/icon_outward_services.h"
 #include "app/reveal/reveal_values.h"
-#include "platform/defaults/defaults.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCursor>
-#include <QEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHoverEvent>
