@@ -11,6 +11,7 @@
 #include "app/files-shelf/pointer_tracking_area.h"
 #include "app/foundation/geometry.h"
 #include "app/foundation/string_format.h"
+#include "app/items/pointer_hover_guards.h"
 #include "app/preferences/setting_values.h"
 #include "app/preferences/settings_table.h"
 #include "app/reveal/reveal_values.h"
@@ -513,6 +514,10 @@ bool FilesWindowServices::isShelfSuppressedByFullScreen(FilesWindowController&) 
     FilesShelfPlacementSystem& system = FilesShelfPlacementSystem::shared();
     return settingValues().enableKestrupHideModePref.get() || system.isDockHidden() ||
            system.fullScreenWindowFound();
+}
+
+void FilesWindowServices::suppressIconPreviewsAfterClick(FilesWindowController& controller) {
+    kestrup::suppressIconPreviewsAfterClick(controller.window());
 }
 
 Qt::MouseButtons FilesWindowServices::pressedMouseButtons() const {

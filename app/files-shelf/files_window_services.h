@@ -183,7 +183,8 @@ public:
     // place of a relayout.
     virtual bool isShowingInternalAreaDropTargets(FilesWindowController&) { return false; }
     virtual void refreshInternalAreaDropTargets(FilesWindowController&) {}
-    virtual void suppressIconPreviewsAfterClick(FilesWindowController&) {}
+    // Holds icon previews back in the shelf's window after it changed its icons.
+    virtual void suppressIconPreviewsAfterClick(FilesWindowController& controller);
     // The standardised paths of the selected icons' files, and putting the
     // selection back on the new icon views.
     virtual QStringList selectedFilePathKeys(FilesWindowController&) { return {}; }

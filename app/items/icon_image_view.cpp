@@ -107,6 +107,13 @@ protected:
         painter.setOpacity(m_icon->alpha());
         painter.translate(QPointF(m_icon->geometry().topLeft() - geometry().topLeft()));
         m_icon->paintLayer(painter);
+        // The overlay buttons stay on top of the lifted image.
+        painter.setOpacity(1.0);
+        for (int i = 0; i < IconImageView::kOverlayControlCount; ++i) {
+            QAbstractButton* control = m_icon->overlayControl(static_cast<IconImageView::OverlayControl>(i));
+            if (control && control->parentWidget() == m_icon && !control->isHidden())
+                control->render(&painter, control->pos(), QRegion(), QWidget::DrawChildren);
+        }
     }
 
 private:
@@ -152,6 +159,9 @@ IconImageView::IconImageView(QWidget* parent) : ShelfView(parent) {
 }
 
 IconImageView::~IconImageView() {
+    // A hovered icon that a relayout replaces lets go of what it held.
+    removeLocalKeyMonitor();
+    setSuppressesShelfOrnamentsForHoverInteraction(false);
     delete m_liftOverlay.data();
     if (m_runningAppIndicatorView)
         delete m_runningAppIndicatorView.data();

@@ -7,9 +7,12 @@
 // button); the running-application dot beside it; and the bookkeeping that
 // keeps hover previews and its context menu consistent. The class spans
 // several topic files: icon_image_view.cpp (state, image, layout,
-// indicators), icon_image_view_hover.cpp (lift, previews, menu marks),
-// icon_image_view_tags.cpp (colour tags), icon_image_view_services.cpp (what
-// the shelves and previews call) and icon_image_view_stack_drag.cpp.
+// indicators), icon_image_view_hover.cpp (lift, pointer tracking, preview
+// scheduling, menu marks), icon_image_view_overlays.cpp (the overlay
+// buttons, selection, copy, reveal, ungroup), icon_image_view_tags.cpp
+// (colour tags), icon_image_view_services.cpp (what the shelves and previews
+// call) and icon_image_view_stack_drag.cpp. The guards that hold previews
+// back are in pointer_hover_guards.h.
 
 #include "app/foundation/log.h"
 #include "app/foundation/views/shelf_view.h"
@@ -259,6 +262,76 @@ public:
     void prepareForStackMemberDrag();
     void finishStackMemberDrag();
 
+    // --- hover, previews, overlays and selection
+    // The pointer entered, moved over (both in window coordinates) or left
+    // the icon; the view's hover events call these.
+    void mouseEntered(const QPointF& windowPoint);
+    void mouseMoved(const QPointF& windowPoint);
+    void mouseExited();
+    // The right button went down or up on the icon (before and after the
+    // view's own handling of the press and release).
+    void rightMouseDown();
+    void rightMouseUp();
+    // The icon is leaving its window (`newWindow` none) or moving to another.
+    void viewWillMoveToWindow(QWidget* newWindow);
+    // Clears a context-menu state whose menu went away without notice.
+    void recoverStaleContextMenuState();
+    bool closeContextMenuOfOtherIcon();
+    bool shouldOpenFolderNavigatorImmediately(bool force) const;
+    // The body of the scheduled hover preview.
+    void runHoverPreviewWorkItem(const QUuid& token, quint64 generation, const QUrl& url);
+    void prepareForContextMenuPresentation();
+    void setSuppressesShelfOrnamentsForHoverInteraction(bool on);
+    void hideRecentIndicatorsForHover();
+    void restoreRecentIndicators();
+    void hideOverflowCountIndicatorsForHover();
+    void restoreOverflowCountIndicators();
+    void installLocalKeyMonitor();
+    void removeLocalKeyMonitor();
+    // Previews, the file-name popover and cloud downloads, through the
+    // icon's outward services.
+    void showPreview(QWidget* positioningView, quint64 generation, const QUrl& url);
+    void showFileNamePopover(quint64 generation, const QUrl& url);
+    void beginPlaceholderDownloadOnHover(const QUrl& url);
+    void triggerPlaceholderDownload(const QUrl& url, const QString& reason, bool force, bool showMessage);
+    // The mouse buttons held now; tests put their own source in place.
+    static std::function<Qt::MouseButtons()>& pressedMouseButtonsSource();
+
+    // Sizes, styles and places the five overlay buttons from the icon's
+    // smaller side; runs once, when the icon first gets a size.
+    void setUpOverlayButtons();
+    bool overlayButtonsAreSetUp() const { return m_overlayButtonSide > 0; }
+    // Keeps each button on its corner, 1 point past it, at its set-up size.
+    void positionOverlayButtons();
+    // The smaller side of the icon when the buttons were set up (0 before).
+    double m_overlayButtonSide = 0.0;
+    void updateHoverActionButtons();
+    void updateStackUngroupButtonVisibility();
+    // The overlay button under `point` (icon coordinates) in the order
+    // ungroup, file manager, copy, delete, selection, within 4 points of a
+    // visible button's frame; none elsewhere.
+    QAbstractButton* overlayControl(const QPointF& point) const;
+    void toggleSelection();
+    void toggleSelectionToTrue() { setSelected(true); }
+    void toggleSelectionToFalse() { setSelected(false); }
+    void setSelected(bool selected);
+    bool toggleDeleteCheckbox();
+    void copyItemFromOverlay();
+    void revealInFinderFromOverlay();
+    void ungroupStackFromIconOverlay();
+    QString deleteCheckboxSymbol() const;
+    QString deleteCheckboxToolTip() const;
+    void applyDeleteCheckboxTitle(const QString& symbol);
+    QList<QUrl> overlayActionURLs() const;
+    bool isStackFile(const QUrl& fileURL) const { return isStackItem(fileURL); }
+    QList<QUrl> stackMemberURLs(const QUrl& fileURL) const;
+    QList<IconImageView*> shelfSelectedIcons() const;
+    QString stackDisplayName(const QUrl& fileURL) const { return stackItemDisplayName(fileURL); }
+    void showShelfMessage(const QString& text, double seconds, bool persistent);
+    // The item actions the delete checkbox runs.
+    void deleteFile();
+    void removeFile();
+
     // --- fields ---------------------------------------------------------------
     QUrl m_associatedFileURL; // empty: none
     std::optional<int> m_associatedFilesShelfAreaIndex;
@@ -347,6 +420,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Hover, the right button and window changes (see the hover block).
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The visible controls with their frames grown by 8 points, in this view's
@@ -377,8 +453,6 @@ inline bool isMouseInsideIcon = false;
 inline bool previewsTemporarilyDisabled = false;
 // A drag hovers an icon as a drop target.
 inline bool isDraggingOverIconView = false;
-// Until when (uptime) a click pauses hover previews.
-inline double iconPreviewSuppressedUntil = -1e300;
 // Every open hover-preview popover.
 QList<QPointer<QWidget>>& openPreviewPopovers();
 } // namespace iconviews

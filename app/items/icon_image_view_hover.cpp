@@ -8,16 +8,24 @@
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_image_view_geometry.h"
 #include "app/items/icon_shelf_context.h"
+#include "app/items/pointer_hover_guards.h"
 #include "app/preferences/setting_values.h"
 #include "platform/animation/animator.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/menus/menu_model.h"
 #include "platform/preview/preview_window.h"
 
+#include "app/items/icon_outward_services.h"
+#include "app/reveal/reveal_values.h"
+
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHoverEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
 
@@ -43,11 +51,25 @@ QString nameOf(const QUrl& url) {
     return url.isEmpty() ? QStringLiteral("nil") : url.fileName();
 }
 
+// A number in its shortest decimal form, always with a fraction ("0.2", "1.0").
+QString numberText(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+        !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+constexpr double kHoverRegionMinimumSlack = 6.0;
+constexpr double kHoverRegionSlackFraction = 0.12;
+constexpr double kHoverRegionControlSlack = 4.0;
+constexpr double kMissingFileMessageSeconds = 1.25;
+
 } // namespace
 
 std::function<QPointF()>& IconImageView::pointerLocationSource() {
-    static std::function<QPointF()> source = [] { return QPointF(QCursor::pos()); };
-    return source;
+    // One pointer for the icons and the hover guards.
+    return hoverguards::pointerLocationSource();
 }
 
 // --- lift and pulse ---------------------------------------------------------------------------
@@ -451,6 +473,489 @@ void IconImageView::presentPendingQuickLook() {
         return;
     if (IconShelfContext* shelf = shelfContext())
         shelf->presentQuickLook(this);
+}
+
+// --- pointer tracking -------------------------------------------------------------------------
+
+std::function<Qt::MouseButtons()>& IconImageView::pressedMouseButtonsSource() {
+    static std::function<Qt::MouseButtons()> source = [] { return QGuiApplication::mouseButtons(); };
+    return source;
+}
+
+bool IconImageView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+        mouseEntered(mapTo(window(), static_cast<QHoverEvent*>(event)->position()));
+        break;
+    case QEvent::HoverMove:
+        mouseMoved(mapTo(window(), static_cast<QHoverEvent*>(event)->position()));
+        break;
+    case QEvent::HoverLeave:
+        mouseExited();
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            rightMouseDown();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            const bool handled = ShelfView::event(event);
+            rightMouseUp();
+            return handled;
+        }
+        break;
+    case QEvent::ParentAboutToChange:
+        viewWillMoveToWindow(nullptr);
+        break;
+    case QEvent::Resize: {
+        const bool handled = ShelfView::event(event);
+        if (!overlayButtonsAreSetUp() && width() > 0 && height() > 0)
+            setUpOverlayButtons();
+        positionOverlayButtons();
+        return handled;
+    }
+    default:
+        break;
+    }
+    return ShelfView::event(event);
+}
+
+void IconImageView::recoverStaleContextMenuState() {
+    if (!m_isContextMenuActive || m_activeContextMenu)
+        return;
+    if (pressedMouseButtonsSource()() != Qt::NoButton || isMenuOrPopupWindowUnderMouse())
+        return;
+    removeContextMenuLifecycleMonitor();
+    resetHoverState();
+}
+
+bool IconImageView::hoverRegionContainsPoint(const QPointF& point) const {
+    const double slack =
+        std::max(kHoverRegionMinimumSlack, kHoverRegionSlackFraction * std::min(width(), height()));
+    if (QRectF(rect()).adjusted(-slack, -slack, slack, slack).contains(point))
+        return true;
+    // Selection, delete, copy, file manager, ungroup.
+    for (QAbstractButton* control : {selectionCheckbox(), deleteCheckbox(), copyActionButton(),
+                                     finderActionButton(), stackUngroupButton()}) {
+        if (!control || control->isHidden())
+            continue;
+        const QRectF frame = frameInView(control, this)
+                                 .adjusted(-kHoverRegionControlSlack, -kHoverRegionControlSlack,
+                                           kHoverRegionControlSlack, kHoverRegionControlSlack);
+        if (frame.contains(point))
+            return true;
+    }
+    return false;
+}
+
+void IconImageView::mouseEntered(const QPointF& windowPoint) {
+    recoverStaleContextMenuState();
+    if (revealModuleValues().m_unhidingInProgress)
+        return;
+    if (iconviews::isMouseInsideIcon && hoverRegionContainsPoint(mapFrom(window(), windowPoint)))
+        return;
+    beginHover(closeContextMenuOfOtherIcon());
+}
+
+void IconImageView::mouseMoved(const QPointF& windowPoint) {
+    recoverStaleContextMenuState();
+    if (revealModuleValues().m_unhidingInProgress)
+        return;
+    const QPointF point = mapFrom(window(), windowPoint);
+    if (!iconviews::isMouseInsideIcon) {
+        if (hoverRegionContainsPoint(point))
+            beginHover(false);
+        return;
+    }
+    if (hoverRegionContainsPoint(point))
+        return;
+    if (m_previewKeepsHoverAliveWhilePointerInside && m_previewPopover && m_previewPopover->isVisible()) {
+        scheduleInteractivePreviewHoverReset();
+        return;
+    }
+    resetHoverState();
+}
+
+void IconImageView::mouseExited() {
+    if (revealModuleValues().m_unhidingInProgress)
+        return;
+    if (!m_clickShadeRestoreImage.isNull()) {
+        m_isApplyingShelfTagDisplayImage = true;
+        setImage(m_clickShadeRestoreImage);
+        m_isApplyingShelfTagDisplayImage = false;
+    }
+    m_clickShadeRestoreImage = QImage();
+    if (m_previewKeepsHoverAliveWhilePointerInside && m_previewPopover && m_previewPopover->isVisible()) {
+        scheduleInteractivePreviewHoverReset();
+        return;
+    }
+    resetHoverState();
+}
+
+bool IconImageView::closeContextMenuOfOtherIcon() {
+    if (m_activeContextMenu)
+        return false;
+    IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return false;
+    for (IconImageView* other : shelf->allIconViews()) {
+        if (!other || other == this || !other->m_activeContextMenu)
+            continue;
+        QPointer<QMenu> menu = other->m_activeContextMenu;
+        other->removeContextMenuLifecycleMonitor();
+        other->resetHoverState();
+        if (menu)
+            menu->close();
+        log(QStringLiteral("🔄 mouseEntered: closed context menu from different icon"));
+        return true;
+    }
+    return false;
+}
+
+bool IconImageView::shouldOpenFolderNavigatorImmediately(bool force) const {
+    if (!force || m_associatedFileURL.isEmpty())
+        return false;
+    const QFileInfo info(m_associatedFileURL.toLocalFile());
+    if (!info.exists() || !info.isDir())
+        return false;
+    if (!shelfContext())
+        return false;
+    return settingValues().navigateFoldersOnHoverInFilesShelfPref.get();
+}
+
+// --- hover start --------------------------------------------------------------------------------
+
+void IconImageView::beginHover(bool forceImmediateFolderHoverNavigator) {
+    recoverStaleContextMenuState();
+    if (revealModuleValues().m_unhidingInProgress)
+        return;
+    m_hoverToken = QUuid::createUuid();
+    const QUuid token = m_hoverToken;
+    const quint64 generation = markMouseOutside(false);
+    iconviews::isMouseInsideIcon = true;
+    m_isHoveringIconView = true;
+    if (m_shelfAgeIndicatorLayer) {
+        m_shelfAgeIndicatorLayer->m_hidden = true;
+        update();
+    }
+    setSuppressesShelfOrnamentsForHoverInteraction(true);
+    // An icon hovered before it was first shown has its buttons set up now.
+    setUpOverlayButtons();
+    hideRecentIndicatorsForHover();
+    hideOverflowCountIndicatorsForHover();
+    updateHoverActionButtons();
+    updateStackUngroupButtonVisibility();
+    IconShelfContext* shelf = shelfContext();
+    if (shelf)
+        shelf->cancelAutoExpandShelf();
+    installLocalKeyMonitor();
+    if (revealModuleValues().m_isDragging)
+        return;
+
+    // Every shelf of the program keeps its fade timers back while an icon is hovered.
+    QList<IconShelfContext*> shelves;
+    for (IconShelfContext* candidate : {IconShelfContext::applicationScreenshotsShelf(),
+                                        IconShelfContext::applicationFilesShelf(), shelf}) {
+        if (candidate && !shelves.contains(candidate))
+            shelves.append(candidate);
+    }
+    for (IconShelfContext* each : shelves)
+        each->resetInactivityTimer();
+
+    applyHoverScale(true);
+    if (QAbstractButton* remove = deleteCheckbox()) {
+        applyDeleteCheckboxTitle(deleteCheckboxSymbol());
+        remove->setToolTip(deleteCheckboxToolTip());
+    }
+    if (m_suppressSelectionAndDeleteButtons) {
+        if (QAbstractButton* selection = selectionCheckbox())
+            selection->hide();
+        if (QAbstractButton* remove = deleteCheckbox())
+            remove->hide();
+    } else {
+        for (QAbstractButton* checkbox : {selectionCheckbox(), deleteCheckbox()}) {
+            if (!checkbox)
+                continue;
+            if (checkbox->metaObject()->indexOfProperty("pressScale") >= 0) {
+                Animation bounce;
+                bounce.m_key = QStringLiteral("bounceScale");
+                bounce.m_property = "pressScale";
+                bounce.m_spring = SpringCurve{9, 150, 1, 10};
+                bounce.m_from = 0.89;
+                bounce.m_to = 1.0;
+                bounce.m_duration = bounce.m_spring->settlingDuration();
+                Animator::shared().animate(checkbox, bounce);
+                Animation fade;
+                fade.m_key = QStringLiteral("fadeIn");
+                fade.m_property = "alpha";
+                fade.m_from = 0.5;
+                fade.m_to = 1.0;
+                fade.m_duration = 0.1;
+                Animator::shared().animate(checkbox, fade);
+            }
+            checkbox->show();
+        }
+    }
+
+    if (m_associatedFileURL.isEmpty())
+        return;
+    const QUrl url = m_associatedFileURL;
+    const QString name = nameOf(url);
+    if (m_isShowingPlaceholderIndicator)
+        beginPlaceholderDownloadOnHover(url);
+    triggerPlaceholderDownload(url, QStringLiteral("hover"), false, false);
+
+    if (!QFileInfo::exists(url.toLocalFile())) {
+        if (QAbstractButton* ungroup = stackUngroupButton())
+            ungroup->hide();
+        if (shelf) {
+            // The pruning relayout replaces this icon, so it runs once this
+            // pointer event is over.
+            const bool files = shelf->shelfKind() == IconShelfContext::ShelfKind::files;
+            dispatch::runSoon([shelf, files] {
+                shelf->showTemporaryMessage(localized(QStringLiteral("File not found on disk, removed.")),
+                                            kMissingFileMessageSeconds, false);
+                shelf->removeNonExistentFiles(QStringLiteral("beginHover"));
+                if (files)
+                    shelf->addRecentlyModifiedNotes();
+            });
+        }
+        return;
+    }
+
+    QPointer<IconImageView> weak(this);
+    auto work = [weak, token, generation, url] {
+        if (IconImageView* icon = weak.data())
+            icon->runHoverPreviewWorkItem(token, generation, url);
+    };
+    m_previewFileNameDelayWorkItem = dispatch::WorkItem();
+    const double base = settingValues().iconPreviewDelayInSecondsPref.get();
+    const double suppression = remainingIconPreviewSuppression(window());
+    const double delay = shouldOpenFolderNavigatorImmediately(forceImmediateFolderHoverNavigator)
+                             ? 0.0
+                             : std::max(base, suppression);
+    const bool previewsEnabled = !iconviews::previewsTemporarilyDisabled &&
+                                 !settingValues().disableFilePreviewsPref.get() &&
+                                 !m_forceDisablePreviewsForIcon;
+    if (delay <= 0) {
+        log(QStringLiteral("📅 IMMEDIATE preview (delay=0), previewsEnabled=%1, file=%2")
+                .arg(boolText(previewsEnabled), name));
+        work();
+        return;
+    }
+    if (suppression > 0)
+        log(QStringLiteral("⏸️ preview delayed after shelf mutation: baseDelay=%1s suppressionDelay=%2s "
+                           "finalDelay=%3s file=%4")
+                .arg(numberText(base), numberText(suppression), numberText(delay), name));
+    log(QStringLiteral(
+            "📅 SCHEDULING workItem: delay=%1s, previewsEnabled=%2, file=%3, isContextMenuActive=%4")
+            .arg(numberText(delay), boolText(previewsEnabled), name, boolText(m_isContextMenuActive)));
+    m_previewDelayWorkItem = dispatch::runAfter(delay, work);
+}
+
+void IconImageView::runHoverPreviewWorkItem(const QUuid& token, quint64 generation, const QUrl& url) {
+    const QString name = nameOf(m_associatedFileURL);
+    if (m_isContextMenuActive) {
+        log(QStringLiteral("⏸️ workItem BLOCKED: isContextMenuActive=true, file=") + name);
+        return;
+    }
+    if (m_hoverToken != token) {
+        log(QStringLiteral("⏸️ workItem BLOCKED: token mismatch, file=") + name);
+        return;
+    }
+    const std::optional<QString> reason = previewRejectionReason(generation, url);
+    if (reason) {
+        static const QStringList kNameStillShown = {
+            QStringLiteral("tempDisablePreviews"), QStringLiteral("previewsDisabledForIcon"),
+            QStringLiteral("contextMenuActive"), QStringLiteral("activeContextMenu")};
+        const bool nameStillShown =
+            std::any_of(kNameStillShown.begin(), kNameStillShown.end(),
+                        [&](const QString& prefix) { return reason->startsWith(prefix); });
+        if (!nameStillShown) {
+            log(QStringLiteral("⏸️ workItem BLOCKED: canPresentHoverArtifacts=false, file=") + name);
+            return;
+        }
+    }
+    if (FilenameLabel* label = m_associatedFilenameLabel.data())
+        label->updatePreviewNeighbourDimming();
+    if (iconviews::previewsTemporarilyDisabled || settingValues().disableFilePreviewsPref.get() ||
+        m_forceDisablePreviewsForIcon) {
+        log(QStringLiteral("✅ workItem EXECUTING: showing file name (previews disabled), file=") + name);
+        showFileNamePopover(generation, url);
+        return;
+    }
+    if (!previewRejectionReason(generation, url)) {
+        log(QStringLiteral("✅ workItem EXECUTING: showing preview, file=") + name);
+        showPreview(this, generation, url);
+    } else {
+        log(QStringLiteral("✅ workItem EXECUTING: no preview available, showing file name, file=") + name);
+        showFileNamePopover(generation, url);
+    }
+}
+
+// --- hover end and the context menu ---------------------------------------------------------------
+
+void IconImageView::resetHoverState() {
+    removeLocalKeyMonitor();
+    markMouseOutside(true);
+    m_hoverToken = QUuid::createUuid();
+    setSuppressesShelfOrnamentsForHoverInteraction(false);
+    restoreRecentIndicators();
+    restoreOverflowCountIndicators();
+    updateHoverActionButtons();
+    closeFileNamePopover();
+    hidePreview();
+    applyHoverScale(false);
+    if (QAbstractButton* selection = selectionCheckbox()) {
+        if (m_suppressSelectionAndDeleteButtons || !m_isSelected)
+            selection->hide();
+    }
+    if (QAbstractButton* remove = deleteCheckbox())
+        remove->hide();
+    updateSelectionControlsVisibility();
+}
+
+void IconImageView::rightMouseDown() {
+    log(QStringLiteral("🖱️ rightMouseDown: setting isContextMenuActive=true, file=") +
+        nameOf(m_associatedFileURL));
+    m_isContextMenuActive = true;
+    prepareForContextMenuPresentation();
+    applyHoverScale(true);
+}
+
+void IconImageView::rightMouseUp() {
+    recoverStaleContextMenuState();
+}
+
+void IconImageView::prepareForContextMenuPresentation() {
+    const bool hadWorkItems = m_previewFileNameDelayWorkItem.isValid() || m_previewDelayWorkItem.isValid() ||
+                              m_previewValidationWorkItem.isValid();
+    const bool hadPreview =
+        (m_previewPopover && m_previewPopover->isVisible()) || (m_popover && m_popover->isVisible());
+    log(QStringLiteral(
+            "🔴 prepareForContextMenuPresentation: isContextMenuActive=%1 -> true, hadWorkItems=%2, "
+            "hadPreview=%3, file=%4")
+            .arg(boolText(m_isContextMenuActive), boolText(hadWorkItems), boolText(hadPreview),
+                 nameOf(m_associatedFileURL)));
+    m_isContextMenuActive = true;
+    m_hoverToken = QUuid::createUuid();
+    markMouseOutside(true);
+    updateSelectionControlsVisibility();
+    hidePreview();
+    closeFileNamePopover();
+    hideQuickLookPanelIfOwned();
+    log(QStringLiteral("🔴 prepareForContextMenuPresentation: completed, previews hidden"));
+}
+
+void IconImageView::viewWillMoveToWindow(QWidget* newWindow) {
+    if (newWindow || !parentWidget())
+        return;
+    removeLocalKeyMonitor();
+    removeContextMenuLifecycleMonitor();
+    m_hoverToken = QUuid::createUuid();
+    markMouseOutside(true);
+    restoreRecentIndicators();
+    updateSelectionControlsVisibility();
+    hidePreview();
+    closeFileNamePopover();
+    hideQuickLookPanelIfOwned();
+    // An icon that never lifted has nothing to settle.
+    if (!m_layerTransform.isIdentity() || !m_modelLayerTransform.isIdentity())
+        applyHoverScale(false);
+}
+
+// --- shelf ornaments and badges ----------------------------------------------------------------
+
+void IconImageView::setSuppressesShelfOrnamentsForHoverInteraction(bool on) {
+    if (m_suppressesShelfOrnamentsForHoverInteraction == on)
+        return;
+    m_suppressesShelfOrnamentsForHoverInteraction = on;
+    IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return;
+    if (on)
+        shelf->beginShelfAreaInfoPillSuspensionForIconInteraction();
+    else
+        shelf->endShelfAreaInfoPillSuspensionForIconInteraction();
+}
+
+namespace {
+
+void hideChildrenNamed(QWidget* icon, const QString& identifier, QList<QPointer<QWidget>>& hidden) {
+    if (!hidden.isEmpty())
+        return;
+    for (QWidget* child : icon->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName() == identifier && !child->isHidden()) {
+            child->hide();
+            hidden.append(child);
+        }
+    }
+}
+
+void showAgain(QWidget* icon, QList<QPointer<QWidget>>& hidden) {
+    for (const QPointer<QWidget>& view : hidden) {
+        if (view && view->parentWidget() == icon)
+            view->show();
+    }
+    hidden.clear();
+}
+
+} // namespace
+
+void IconImageView::hideRecentIndicatorsForHover() {
+    hideChildrenNamed(this, QString::fromLatin1(kRecentIndicatorIdentifier),
+                      m_temporarilyHiddenRecentIndicatorViews);
+}
+
+void IconImageView::restoreRecentIndicators() {
+    showAgain(this, m_temporarilyHiddenRecentIndicatorViews);
+}
+
+void IconImageView::hideOverflowCountIndicatorsForHover() {
+    hideChildrenNamed(this, QString::fromLatin1(kOverflowCountIndicatorIdentifier),
+                      m_temporarilyHiddenOverflowCountIndicatorViews);
+}
+
+void IconImageView::restoreOverflowCountIndicators() {
+    showAgain(this, m_temporarilyHiddenOverflowCountIndicatorViews);
+}
+
+// --- outward calls ------------------------------------------------------------------------------
+
+void IconImageView::installLocalKeyMonitor() {
+    static quint64 nextMonitor = 0;
+    if (m_localKeyMonitorInIcons)
+        IconOutwardServices::shared().removeLocalKeyMonitor(*this);
+    m_localKeyMonitorInIcons = EventMonitorHandle{++nextMonitor};
+    IconOutwardServices::shared().installLocalKeyMonitor(*this);
+}
+
+void IconImageView::removeLocalKeyMonitor() {
+    if (!m_localKeyMonitorInIcons)
+        return;
+    m_localKeyMonitorInIcons.reset();
+    IconOutwardServices::shared().removeLocalKeyMonitor(*this);
+}
+
+void IconImageView::showPreview(QWidget* positioningView, quint64 generation, const QUrl& url) {
+    IconOutwardServices::shared().showPreview(*this, positioningView, generation, url);
+}
+
+void IconImageView::showFileNamePopover(quint64 generation, const QUrl& url) {
+    IconOutwardServices::shared().showFileNamePopover(*this, generation, url);
+}
+
+void IconImageView::beginPlaceholderDownloadOnHover(const QUrl& url) {
+    IconOutwardServices::shared().beginPlaceholderDownloadOnHover(*this, url);
+}
+
+void IconImageView::triggerPlaceholderDownload(const QUrl& url, const QString& reason, bool force,
+                                               bool showMessage) {
+    IconOutwardServices::shared().triggerPlaceholderDownload(*this, url, reason, force, showMessage);
+}
+
+void IconImageView::suppressIconPreviewsAfterClick(QWidget* window) {
+    kestrup::suppressIconPreviewsAfterClick(window);
 }
 
 } // namespace kestrup

@@ -1,11 +1,11 @@
 // What the shelves and the previews call on an icon: hit tests from a
-// preview, hover start and reset, the overlay controls' visibility, stack
-// questions, the selection that tag commands act on, and the quiet state
-// around a stack member drag. Several of these are the plain forms that the
-// hover previews and the item menu complete.
+// preview, closing previews, stack questions, the selection that tag
+// commands act on, and the quiet state around a stack member drag; and where
+// the icon finds its shelf and its outward services.
 
 #include "app/foundation/geometry.h"
 #include "app/items/icon_image_view.h"
+#include "app/items/icon_outward_services.h"
 #include "app/items/icon_shelf_context.h"
 #include "app/preferences/setting_values.h"
 #include "platform/preview/preview_window.h"
@@ -26,9 +26,15 @@ IconShelfContext*& applicationFilesShelfSlot() {
     return shelf;
 }
 
-constexpr double kMinimumPreviewPause = 0.35;
-constexpr double kHoverRegionMinimumSlack = 6.0;
-constexpr double kHoverRegionSlackFraction = 0.12;
+IconShelfContext*& applicationScreenshotsShelfSlot() {
+    static IconShelfContext* shelf = nullptr;
+    return shelf;
+}
+
+IconOutwardServices*& installedOutwardServices() {
+    static IconOutwardServices* services = nullptr;
+    return services;
+}
 
 } // namespace
 
@@ -38,6 +44,24 @@ IconShelfContext* IconShelfContext::applicationFilesShelf() {
 
 void IconShelfContext::setApplicationFilesShelf(IconShelfContext* shelf) {
     applicationFilesShelfSlot() = shelf;
+}
+
+IconShelfContext* IconShelfContext::applicationScreenshotsShelf() {
+    return applicationScreenshotsShelfSlot();
+}
+
+void IconShelfContext::setApplicationScreenshotsShelf(IconShelfContext* shelf) {
+    applicationScreenshotsShelfSlot() = shelf;
+}
+
+IconOutwardServices& IconOutwardServices::shared() {
+    static IconOutwardServices quiet;
+    IconOutwardServices* installed = installedOutwardServices();
+    return installed ? *installed : quiet;
+}
+
+void IconOutwardServices::setShared(IconOutwardServices* services) {
+    installedOutwardServices() = services;
 }
 
 IconShelfContext* IconImageView::shelfContext() const {
@@ -98,63 +122,6 @@ bool IconImageView::forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sou
     return true;
 }
 
-bool IconImageView::hoverRegionContainsPoint(const QPointF& point) const {
-    const double slack =
-        std::max(kHoverRegionMinimumSlack, kHoverRegionSlackFraction * std::min(width(), height()));
-    if (rectContains(QRectF(rect()).adjusted(-slack, -slack, slack, slack), point))
-        return true;
-    if (!parentWidget())
-        return false;
-    for (const QPointer<QAbstractButton>& control : m_overlayControls) {
-        if (isVisibleOverlayControl(control) && rectContains(frameInView(control, this), point))
-            return true;
-    }
-    return false;
-}
-
-// --- hover start and reset --------------------------------------------------------------------
-
-void IconImageView::beginHover(bool forceImmediateFolderHoverNavigator) {
-    Q_UNUSED(forceImmediateFolderHoverNavigator);
-    iconviews::isMouseInsideIcon = true;
-    m_isHoveringIconView = true;
-    if (m_shelfAgeIndicatorLayer) {
-        m_shelfAgeIndicatorLayer->m_hidden = true;
-        update();
-    }
-}
-
-void IconImageView::resetHoverState() {
-    m_localKeyMonitorInIcons.reset();
-    markMouseOutside(true);
-    m_hoverToken = QUuid::createUuid();
-    closeFileNamePopover();
-    hidePreview();
-    applyHoverScale(false);
-    updateSelectionControlsVisibility();
-}
-
-void IconImageView::updateSelectionControlsVisibility() {
-    const bool hovering = m_isHoveringIconView;
-    const bool checkboxes = !m_suppressSelectionAndDeleteButtons;
-    if (QAbstractButton* selection = selectionCheckbox())
-        selection->setVisible(checkboxes && (m_isSelected || hovering));
-    if (QAbstractButton* remove = deleteCheckbox())
-        remove->setVisible(checkboxes && hovering);
-    if (QAbstractButton* ungroup = stackUngroupButton())
-        ungroup->setVisible(hovering && !m_associatedFileURL.isEmpty() && isStackItem(m_associatedFileURL));
-}
-
-void IconImageView::applySelectionCheckboxTitle(const QColor& color) {
-    QAbstractButton* checkbox = selectionCheckbox();
-    if (!checkbox)
-        return;
-    checkbox->setProperty("textColor", color);
-    QFont font = checkbox->font();
-    font.setPixelSize(std::max(1, checkbox->height() * 3 / 4));
-    checkbox->setFont(font);
-}
-
 void IconImageView::closeFileNamePopover() {
     if (QWidget* label = m_fullFileNameLabel.data()) {
         QWidget* popover = label->window();
@@ -187,18 +154,8 @@ void IconImageView::hideQuickLookPanelIfOwned() {
         panel->hide();
 }
 
-void IconImageView::suppressIconPreviewsAfterClick(QWidget* window) {
-    Q_UNUSED(window);
-    const double delay = settingValues().iconPreviewDelayInSecondsPref.get();
-    iconviews::iconPreviewSuppressedUntil = dispatch::uptime() + std::max(kMinimumPreviewPause, delay);
-}
-
 void IconImageView::restoreTemporarilyHiddenRecentIndicators() {
-    for (const QPointer<QWidget>& indicator : m_temporarilyHiddenRecentIndicatorViews) {
-        if (indicator)
-            indicator->show();
-    }
-    m_temporarilyHiddenRecentIndicatorViews.clear();
+    restoreRecentIndicators();
 }
 
 // --- stacks and selection ---------------------------------------------------------------------

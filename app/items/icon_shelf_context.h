@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QMouseEvent;
 class QWidget;
 
@@ -57,9 +59,65 @@ public:
         Q_UNUSED(icon);
     }
 
+    // --- hover, overlays and selection: what the icon asks of its shelf; a
+    // shelf that does not offer one leaves it undone.
+    // Every icon of the shelf, in the shelf's order.
+    virtual QList<IconImageView*> allIconViews() const { return {}; }
+    // Cancels the pending automatic expansion of the shelf.
+    virtual void cancelAutoExpandShelf() {}
+    // Brings a faded shelf back and restarts its inactivity timer.
+    virtual void resetInactivityTimer() {}
+    // A hovered icon holds the area info pills back until it lets go.
+    virtual void beginShelfAreaInfoPillSuspensionForIconInteraction() {}
+    virtual void endShelfAreaInfoPillSuspensionForIconInteraction() {}
+    // A short message on the shelf (`seconds` on screen, or until replaced
+    // when `persistent`); never an error.
+    virtual void showTemporaryMessage(const QString& text, double seconds, bool persistent) {
+        Q_UNUSED(text);
+        Q_UNUSED(seconds);
+        Q_UNUSED(persistent);
+    }
+    // Drops the shelf's items whose files are gone, naming the caller.
+    virtual void removeNonExistentFiles(const QString& caller) { Q_UNUSED(caller); }
+    // Files shelf: adds the notes changed lately.
+    virtual void addRecentlyModifiedNotes() {}
+    // A stack's member files, in member order.
+    virtual QList<QUrl> stackMemberURLs(const QUrl& stackURL) const {
+        Q_UNUSED(stackURL);
+        return {};
+    }
+    // Ungroups the stack; false when the shelf holds no such stack.
+    virtual bool ungroupStack(const QUrl& stackURL) {
+        Q_UNUSED(stackURL);
+        return false;
+    }
+    // Keeps the shelf's selection in step with the icon's.
+    virtual void toggleIconSelection(IconImageView* icon) { Q_UNUSED(icon); }
+    // Files shelf: the folder the shelf stores its copies in (empty: none),
+    // the area a file shows in first, and whether removing the file from
+    // `areaIndex` should also delete its stored copy.
+    virtual QString filesShelfStorageFolderPath() const { return {}; }
+    virtual std::optional<int> primaryAreaIndexForFile(const QUrl& fileURL) const {
+        Q_UNUSED(fileURL);
+        return std::nullopt;
+    }
+    virtual bool shouldDeleteStoredCopy(const QUrl& fileURL, std::optional<int> areaIndex) const {
+        Q_UNUSED(fileURL);
+        Q_UNUSED(areaIndex);
+        return false;
+    }
+    // Screenshots & Downloads shelf: the item came in from the clipboard history.
+    virtual bool isClipboardHistoryReference(const QUrl& fileURL) const {
+        Q_UNUSED(fileURL);
+        return false;
+    }
+
     // The Files shelf of the program, when the icon's own fields name none.
     static IconShelfContext* applicationFilesShelf();
     static void setApplicationFilesShelf(IconShelfContext* shelf);
+    // The program's Screenshots & Downloads shelf, when it runs.
+    static IconShelfContext* applicationScreenshotsShelf();
+    static void setApplicationScreenshotsShelf(IconShelfContext* shelf);
 };
 
 } // namespace kestrup

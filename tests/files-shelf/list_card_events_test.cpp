@@ -36,6 +36,8 @@ protected:
         m_delete->setGeometry(20, 0, 16, 16);
         m_row.m_icon->setOverlayControl(IconImageView::OverlayControl::selectionCheckbox, m_selection);
         m_row.m_icon->setOverlayControl(IconImageView::OverlayControl::deleteCheckbox, m_delete);
+        // A selected icon keeps its tick while the pointer comes and goes.
+        m_row.m_icon->m_isSelected = true;
         QObject::connect(m_row.m_icon, &IconImageView::mouseEventReceived,
                          [this](Kind kind, QPointF position, int clickCount) {
                              m_received.append({kind, position, clickCount});
@@ -74,6 +76,9 @@ TEST_F(ListCardEventsTest, ClicksNearTheIconGoBelowTheCardAndQtAgrees) {
         pointTo(c.m_point);
         const QWidget* receiver = m_document->childAt(c.m_point);
         EXPECT_EQ(receiver == card, c.m_cardHit) << c.m_name;
+        // Hovering the icon shows its delete checkbox; each point starts
+        // from outside.
+        pointAway();
     }
     pointTo({50, 50});
     EXPECT_EQ(m_document->childAt(50, 50), m_row.m_icon);

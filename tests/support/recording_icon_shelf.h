@@ -37,10 +37,61 @@ public:
         m_filledDestinationMenus.append({&menu, folderURL, copies});
     }
 
+    QList<IconImageView*> allIconViews() const override { return m_icons; }
+    void cancelAutoExpandShelf() override { m_hoverCalls.append(QStringLiteral("cancelAutoExpandShelf")); }
+    void resetInactivityTimer() override { m_hoverCalls.append(QStringLiteral("resetInactivityTimer")); }
+    void beginShelfAreaInfoPillSuspensionForIconInteraction() override { ++m_pillSuspensionCount; }
+    void endShelfAreaInfoPillSuspensionForIconInteraction() override { --m_pillSuspensionCount; }
+    void showTemporaryMessage(const QString& text, double seconds, bool persistent) override {
+        m_messages.append({text, seconds, persistent});
+    }
+    void removeNonExistentFiles(const QString& caller) override {
+        m_hoverCalls.append(QStringLiteral("removeNonExistentFiles:") + caller);
+    }
+    void addRecentlyModifiedNotes() override {
+        m_hoverCalls.append(QStringLiteral("addRecentlyModifiedNotes"));
+    }
+    QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
+        return m_stackMembers.value(stackURL);
+    }
+    bool ungroupStack(const QUrl& stackURL) override {
+        m_ungrouped.append(stackURL);
+        return m_stackNames.contains(stackURL);
+    }
+    void toggleIconSelection(IconImageView* icon) override { m_selectionReports.append(icon); }
+    QString filesShelfStorageFolderPath() const override { return m_storageFolderPath; }
+    std::optional<int> primaryAreaIndexForFile(const QUrl&) const override { return m_primaryArea; }
+    bool shouldDeleteStoredCopy(const QUrl& fileURL, std::optional<int> areaIndex) const override {
+        m_deleteCopyQuestions.append({fileURL, areaIndex});
+        return m_deletesStoredCopy;
+    }
+    bool isClipboardHistoryReference(const QUrl& fileURL) const override {
+        return m_clipboardHistory.contains(fileURL);
+    }
+
     ShelfKind m_kind;
     bool m_takesNavigatorDrags = true;
     QHash<QUrl, QString> m_stackNames;
     QList<IconImageView*> m_selection;
+    QList<IconImageView*> m_icons;
+    QHash<QUrl, QList<QUrl>> m_stackMembers;
+    QString m_storageFolderPath;
+    std::optional<int> m_primaryArea;
+    bool m_deletesStoredCopy = false;
+    QList<QUrl> m_clipboardHistory;
+
+    struct Message {
+        QString m_text;
+        double m_seconds = 0;
+        bool m_persistent = false;
+    };
+    QList<Message> m_messages;
+    // What a hover asks of the shelf besides messages.
+    QStringList m_hoverCalls;
+    int m_pillSuspensionCount = 0;
+    QList<QUrl> m_ungrouped;
+    QList<IconImageView*> m_selectionReports;
+    mutable QList<QPair<QUrl, std::optional<int>>> m_deleteCopyQuestions;
 
     QList<QList<QUrl>> m_colorTagTriggers;
     QList<QPair<QUrl, QUrl>> m_navigatorDrags;

@@ -1,0 +1,60 @@
+#pragma once
+
+// What an item view hands to the parts of the program that own previews,
+// cloud downloads, key handling and the item actions: the hover preview and
+// the file-name popover, the download of a cloud placeholder, the icon's
+// local key monitor, and moving an item to the Bin or off its shelf. Each
+// does nothing until its owner installs the real one; tests install a
+// recording one. Main thread only.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace kestrup {
+
+class IconImageView;
+
+class IconOutwardServices {
+public:
+    virtual ~IconOutwardServices() = default;
+
+    // The services in use: the installed ones, else ones that do nothing.
+    static IconOutwardServices& shared();
+    // Installs `services` (not owned); null puts the do-nothing ones back.
+    static void setShared(IconOutwardServices* services);
+
+    virtual void showPreview(IconImageView& icon, QWidget* positioningView, quint64 generation,
+                             const QUrl& url) {
+        Q_UNUSED(icon);
+        Q_UNUSED(positioningView);
+        Q_UNUSED(generation);
+        Q_UNUSED(url);
+    }
+    virtual void showFileNamePopover(IconImageView& icon, quint64 generation, const QUrl& url) {
+        Q_UNUSED(icon);
+        Q_UNUSED(generation);
+        Q_UNUSED(url);
+    }
+    virtual void beginPlaceholderDownloadOnHover(IconImageView& icon, const QUrl& url) {
+        Q_UNUSED(icon);
+        Q_UNUSED(url);
+    }
+    virtual void triggerPlaceholderDownload(IconImageView& icon, const QUrl& url, const QString& reason,
+                                            bool force, bool showMessage) {
+        Q_UNUSED(icon);
+        Q_UNUSED(url);
+        Q_UNUSED(reason);
+        Q_UNUSED(force);
+        Q_UNUSED(showMessage);
+    }
+    virtual void installLocalKeyMonitor(IconImageView& icon) { Q_UNUSED(icon); }
+    virtual void removeLocalKeyMonitor(IconImageView& icon) { Q_UNUSED(icon); }
+    // Moves the item's file to the Bin (after asking) and takes it off its shelf.
+    virtual void deleteFile(IconImageView& icon) { Q_UNUSED(icon); }
+    // Takes the item off its shelf; the file stays.
+    virtual void removeFile(IconImageView& icon) { Q_UNUSED(icon); }
+};
+
+} // namespace kestrup
