@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 namespace kestrup::test {
 
 class RecordingIconShelf : public IconShelfContext {
@@ -37,8 +40,73 @@ public:
         m_filledDestinationMenus.append({&menu, folderURL, copies});
     }
 
+    void notePagingSectionForClickedIcon(IconImageView* icon) override {
+        record(QStringLiteral("notePagingSectionForClickedIcon"), {icon});
+    }
+    void setActiveAreaFromClickedIcon(IconImageView* icon) override {
+        record(QStringLiteral("setActiveAreaFromClickedIcon"), {icon});
+    }
+    void beginFilesShelfItemDrag(IconImageView* icon, QMouseEvent*) override {
+        record(QStringLiteral("beginFilesShelfItemDrag"), {icon});
+    }
+    void beginFilesShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent*) override {
+        record(QStringLiteral("beginFilesShelfSelectionDrag"), icons);
+    }
+    void beginShelfItemDrag(IconImageView* icon, QMouseEvent*) override {
+        record(QStringLiteral("beginShelfItemDrag"), {icon});
+    }
+    void beginShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent*) override {
+        record(QStringLiteral("beginShelfSelectionDrag"), icons);
+    }
+    // Empties the selection as the shelves do.
+    void clearSelectedIcons() override {
+        record(QStringLiteral("clearSelectedIcons"), m_selection);
+        m_selection.clear();
+    }
+    void openFile(IconImageView* icon) override {
+        record(QStringLiteral("openFile"), {icon});
+        if (m_onOpenFile)
+            m_onOpenFile(icon);
+    }
+    bool ungroupStack(const QUrl& stackURL) override {
+        m_ungroupedStacks.append(stackURL);
+        return m_stackNames.remove(stackURL) > 0;
+    }
+    std::optional<int> primaryAreaIndexForFile(const QUrl& fileURL) const override {
+        return m_primaryAreas.contains(fileURL) ? std::optional<int>(m_primaryAreas.value(fileURL))
+                                                : std::nullopt;
+    }
+    void addFileToShelf(const QUrl& fileURL, const QString& caller, std::optional<int> areaIndex) override {
+        m_addedFiles.append({fileURL, caller, areaIndex});
+    }
+    QList<QUrl> storedScreenshots() const override { return m_storedScreenshots; }
+    QList<QUrl> storedDownloads() const override { return m_storedDownloads; }
+    void reloadShelfAreaItems(bool secondary, const QString& reason) override {
+        m_reloads.append({secondary, reason});
+    }
+
+    void record(const QString& call, const QList<IconImageView*>& icons) {
+        m_calls.append(call);
+        m_iconCalls.append({call, icons});
+    }
+
     ShelfKind m_kind;
     bool m_takesNavigatorDrags = true;
+    QHash<QUrl, int> m_primaryAreas;
+    QList<QUrl> m_storedScreenshots;
+    QList<QUrl> m_storedDownloads;
+    std::function<void(IconImageView*)> m_onOpenFile;
+    // The calls that name icons, with their icons.
+    QList<QPair<QString, QList<IconImageView*>>> m_iconCalls;
+    QList<QUrl> m_ungroupedStacks;
+    struct AddedFile {
+        QUrl m_url;
+        QString m_caller;
+        std::optional<int> m_areaIndex;
+        bool operator==(const AddedFile&) const = default;
+    };
+    QList<AddedFile> m_addedFiles;
+    QList<QPair<bool, QString>> m_reloads;
     QHash<QUrl, QString> m_stackNames;
     QList<IconImageView*> m_selection;
 
