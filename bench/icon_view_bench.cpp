@@ -1,9 +1,11 @@
 // Layout and painting of a shelf's icons, offscreen: the layout pass per icon
-// (target: under 0.2 ms) and one full repaint of a window of 100 icons, which
-// must stay well inside a 16.7 ms frame.
+// (target: under 0.2 ms), one full repaint of a window of 100 icons, which
+// must stay well inside a 16.7 ms frame, and the hit test of one pointer
+// event over a shelf of 200 icons (microseconds; it allocates nothing).
 
 #include "app/items/icon_image_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -85,5 +87,40 @@ void BM_RepaintHundredIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintHundredIcons)->Unit(benchmark::kMillisecond);
+
+// 200 icons in rows of 20, each showing its copy button (the icon's other
+// controls stay hidden), and pointer events spread over the whole shelf: each
+// event asks the icons in order until one answers.
+void BM_HitTestOverTwoHundredIcons(benchmark::State& state) {
+    ensureApplication();
+    QWidget window;
+    window.resize(20 * 80, 10 * 90);
+    std::vector<IconImageView*> icons;
+    const QImage picture = iconPicture();
+    for (int i = 0; i < 200; ++i) {
+        auto* icon = new IconImageView(&window);
+        icon->setGeometry(8 + (i % 20) * 80, 8 + (i / 20) * 90, 64, 64);
+        icon->setImage(picture);
+        icon->copyActionButton()->setGeometry(44, 44, 21, 21);
+        icon->copyActionButton()->show();
+        icons.push_back(icon);
+    }
+    window.show();
+    std::vector<QPointF> points;
+    for (int y = 0; y < 900; y += 37)
+        for (int x = 0; x < 1600; x += 41)
+            points.emplace_back(x, y);
+    size_t next = 0;
+    for (auto _ : state) {
+        const QPointF point = points[next++ % points.size()];
+        QWidget* hit = nullptr;
+        for (IconImageView* icon : icons) {
+            if ((hit = icon->hitTest(point)))
+                break;
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_HitTestOverTwoHundredIcons)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -220,6 +220,9 @@ void IconImageView::setImage(const QImage& image) {
     update();
     if (m_isApplyingShelfTagDisplayImage)
         return;
+    // A new image replaces a click shade too; the release has nothing older
+    // to put back.
+    m_clickShadeRestoreImage = QImage();
     m_baseShelfTagImage = image;
     applyShelfTagDisplay();
 }
@@ -515,7 +518,7 @@ void IconImageView::report(MouseEventKind kind, QMouseEvent* event, int clickCou
 
 void IconImageView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        report(MouseEventKind::mouseDown, event, 1);
+        leftMouseDown(event, 1);
     else if (event->button() == Qt::RightButton)
         report(MouseEventKind::rightMouseDown, event, 1);
     else
@@ -526,7 +529,7 @@ void IconImageView::mousePressEvent(QMouseEvent* event) {
 // view sees a press with a click count of 2.
 void IconImageView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        report(MouseEventKind::mouseDown, event, 2);
+        leftMouseDown(event, 2);
     else if (event->button() == Qt::RightButton)
         report(MouseEventKind::rightMouseDown, event, 2);
     else
@@ -535,14 +538,14 @@ void IconImageView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void IconImageView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
-        report(MouseEventKind::mouseDragged, event, 1);
+        leftMouseDragged(event);
     else
         ShelfView::mouseMoveEvent(event);
 }
 
 void IconImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        report(MouseEventKind::mouseUp, event, 1);
+        leftMouseUp(event);
     else if (event->button() == Qt::RightButton)
         report(MouseEventKind::rightMouseUp, event, 1);
     else

@@ -9,10 +9,11 @@
 // several topic files: icon_image_view.cpp (state, image, layout,
 // indicators), icon_image_view_hover.cpp (lift, pointer tracking, preview
 // scheduling, menu marks), icon_image_view_overlays.cpp (the overlay
-// buttons, selection, copy, reveal, ungroup), icon_image_view_tags.cpp
-// (colour tags), icon_image_view_services.cpp (what the shelves and previews
-// call) and icon_image_view_stack_drag.cpp. The guards that hold previews
-// back are in pointer_hover_guards.h.
+// buttons, selection, copy, reveal, ungroup), icon_image_view_mouse.cpp
+// (clicks, drag-out, hit test, scroll wheel), icon_image_view_tags.cpp
+// (colour tags, tag scope and archive results), icon_image_view_services.cpp
+// (what the shelves and previews call) and icon_image_view_stack_drag.cpp.
+// The guards that hold previews back are in pointer_hover_guards.h.
 
 #include "app/foundation/log.h"
 #include "app/foundation/views/shelf_view.h"
@@ -36,8 +37,10 @@
 #include <optional>
 
 class QAbstractButton;
+class QAbstractScrollArea;
 class QMenu;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace kestrup {
 
@@ -331,6 +334,55 @@ public:
     // The item actions the delete checkbox runs.
     void deleteFile();
     void removeFile();
+    // --- mouse input, drag-out and tags
+    // Darkens the icon while the button is down (on) or puts the saved image
+    // back (off).
+    void applyClickShade(bool on);
+    // `image` with black at alpha 0.32 laid over its opaque parts; null when
+    // there is nothing to shade.
+    QImage makeClickShadeImage(const QImage& image) const;
+    // What a press at `pointInSuperview` (this view's parent's coordinates)
+    // reaches: nothing while the view is hidden or at alpha 0.01 or less, else
+    // an overlay control within 4 points of the point, else the view itself
+    // when the point is inside it.
+    QWidget* hitTest(const QPointF& pointInSuperview) const;
+    // Opens the item with its default application, through the shelf.
+    void openFile();
+    // The first scroll area below `view` (depth first, in child order), and
+    // the first PDF view at or below it.
+    static QAbstractScrollArea* firstScrollView(QWidget* view);
+    static QWidget* firstPDFView(QWidget* view);
+    // The scroll wheel: a scrollable preview of the icon takes it, else it
+    // goes up to the parent.
+    void wheelEvent(QWheelEvent* event) override;
+    // Names the icon's shelf area (once) in m_associatedShelfTagScopeKey.
+    void shelfTagScopeKey();
+    // The shelf's selected icons that a tag colour applies to, in order.
+    QList<IconImageView*> selectedIconsForShelfTagging() const;
+    // Where the results of the item's compress or uncompress action belong.
+    struct ArchiveResultDestination {
+        enum class Kind { filesShelfArea, screenshots, downloads, unknown };
+        Kind m_kind = Kind::unknown;
+        std::optional<int> m_areaIndex; // Files shelf only; none: no area
+        bool operator==(const ArchiveResultDestination&) const = default;
+    };
+    ArchiveResultDestination archiveResultDestination(const QUrl& url) const;
+    void addArchiveResultToShelf(const QList<QUrl>& results, const ArchiveResultDestination& destination);
+    // How long a double click keeps hover previews quiet.
+    static constexpr double kDoubleClickPreviewPause = 2.0;
+    // When a drag-out's delayed preview close runs.
+    static constexpr double kDragOutPreviewCloseDelay = 0.5;
+    // The control that a press within its slack went to; it gets the rest of
+    // the click.
+    QPointer<QAbstractButton> m_mouseControlTarget;
+    // The current press already handed its drag to the shelf.
+    bool m_dragOutStarted = false;
+    // Steps of the mouse handlers.
+    void leftMouseDown(QMouseEvent* event, int clickCount);
+    void leftMouseDragged(QMouseEvent* event);
+    void leftMouseUp(QMouseEvent* event);
+    void beginDragOut(QMouseEvent* event);
+    void sendToMouseControl(QMouseEvent* event);
 
     // --- fields ---------------------------------------------------------------
     QUrl m_associatedFileURL; // empty: none
@@ -455,6 +507,11 @@ inline bool previewsTemporarilyDisabled = false;
 inline bool isDraggingOverIconView = false;
 // Every open hover-preview popover.
 QList<QPointer<QWidget>>& openPreviewPopovers();
+// A drag-out from a shelf icon is running, and the shelf's mouse phase
+// ("down", "up", "dragging"); the icon sets them when a drag starts, the
+// shelf's drag tracking clears them.
+inline bool isShelfDragInProgress = false;
+inline QString shelfMousePhase;
 } // namespace iconviews
 
 // Whether a control counts as visible for hit testing: not hidden, and its

@@ -7,6 +7,7 @@
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_outward_services.h"
 #include "app/items/icon_shelf_context.h"
+#include "app/items/pointer_hover_guards.h"
 #include "app/preferences/setting_values.h"
 #include "platform/preview/preview_window.h"
 
@@ -96,7 +97,6 @@ QWidget* IconImageView::iconHitViewAtScreenPoint(const QPointF& screenPoint) con
 }
 
 bool IconImageView::forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sourceView) {
-    Q_UNUSED(sourceView);
     QWidget* hit = iconHitViewAtScreenPoint(event->globalPosition());
     if (!hit)
         return false;
@@ -118,7 +118,13 @@ bool IconImageView::forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sou
     QMouseEvent copy(event->type(), receiver->mapFromGlobal(global), global, global, event->button(),
                      event->buttons(), event->modifiers(), event->pointingDevice());
     copy.setTimestamp(event->timestamp());
+    QPointer<QWidget> weakReceiver(receiver);
     QCoreApplication::sendEvent(receiver, &copy);
+    // The press went to the preview; the view that took it on its behalf
+    // gets the release or drag that follows too.
+    if (!leftPress || !weakReceiver)
+        return true;
+    forwardNextMouseEvent(sourceView ? sourceView->window() : nullptr, weakReceiver, weakReceiver->window());
     return true;
 }
 
@@ -171,17 +177,11 @@ QString IconImageView::stackItemDisplayName(const QUrl& fileURL) const {
 }
 
 QList<IconImageView*> IconImageView::shelfTagTargetIcons() const {
-    QList<IconImageView*> selected;
-    if (const IconShelfContext* shelf = shelfContext())
-        selected = shelf->selectedIcons();
-    else if (m_isSelected)
-        selected = {const_cast<IconImageView*>(this)};
-    QList<IconImageView*> targets;
-    for (IconImageView* icon : selected) {
-        if (icon && icon->m_associatedShelfTagScopeKey && !targets.contains(icon))
-            targets.append(icon);
-    }
-    return targets;
+    if (shelfContext())
+        return selectedIconsForShelfTagging();
+    if (m_isSelected && !m_associatedFileURL.isEmpty() && m_associatedShelfTagScopeKey)
+        return {const_cast<IconImageView*>(this)};
+    return {};
 }
 
 // --- stack member drags -----------------------------------------------------------------------

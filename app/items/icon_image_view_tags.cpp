@@ -1,6 +1,8 @@
-// Colour tags on an icon: showing its tag as a tint over its image, and the
-// commands that tag one icon or a selection.
+// Colour tags on an icon: the shelf area its tags belong to, showing its tag
+// as a tint over its image, the commands that tag one icon or a selection,
+// and where the results of the item's archive actions go.
 
+#include "app/foundation/helpers/note_files.h"
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_shelf_context.h"
 #include "app/items/shelf_tag_store.h"
@@ -15,7 +17,90 @@ namespace {
 constexpr double kFolderTintAlpha = 0.68;
 constexpr double kTintAlpha = 0.58;
 
+const QString kScreenshotsScope = QStringLiteral("screenshotsShelf.area.screenshots");
+const QString kDownloadsScope = QStringLiteral("screenshotsShelf.area.downloads");
+
 } // namespace
+
+// --- the shelf area of the icon ----------------------------------------------------------------
+
+void IconImageView::shelfTagScopeKey() {
+    if (m_associatedShelfTagScopeKey || m_associatedFileURL.isEmpty())
+        return;
+    IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return;
+    if (shelf->shelfKind() == IconShelfContext::ShelfKind::files) {
+        if (isNoteFile(m_associatedFileURL))
+            return;
+        const int area = m_associatedFilesShelfAreaIndex
+                             ? *m_associatedFilesShelfAreaIndex
+                             : shelf->primaryAreaIndexForFile(m_associatedFileURL).value_or(0);
+        m_associatedFilesShelfAreaIndex = area;
+        m_associatedShelfTagScopeKey = QStringLiteral("filesShelf.area.") + QString::number(area);
+        return;
+    }
+    if (shelf->storedScreenshots().contains(m_associatedFileURL))
+        m_associatedShelfTagScopeKey = kScreenshotsScope;
+    else if (shelf->storedDownloads().contains(m_associatedFileURL))
+        m_associatedShelfTagScopeKey = kDownloadsScope;
+}
+
+QList<IconImageView*> IconImageView::selectedIconsForShelfTagging() const {
+    const IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return {};
+    QList<IconImageView*> targets;
+    for (IconImageView* icon : shelf->selectedIcons()) {
+        if (!icon)
+            continue;
+        icon->shelfTagScopeKey();
+        if (targets.contains(icon) || icon->m_associatedFileURL.isEmpty() ||
+            !icon->m_associatedShelfTagScopeKey)
+            continue;
+        targets.append(icon);
+    }
+    return targets;
+}
+
+// --- archive results ---------------------------------------------------------------------------
+
+IconImageView::ArchiveResultDestination IconImageView::archiveResultDestination(const QUrl& url) const {
+    using Kind = ArchiveResultDestination::Kind;
+    const IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return {};
+    if (shelf->shelfKind() == IconShelfContext::ShelfKind::files) {
+        const std::optional<int> area = m_associatedFilesShelfAreaIndex ? m_associatedFilesShelfAreaIndex
+                                                                        : shelf->primaryAreaIndexForFile(url);
+        return {Kind::filesShelfArea, area};
+    }
+    if (m_associatedShelfTagScopeKey == kScreenshotsScope || shelf->storedScreenshots().contains(url))
+        return {Kind::screenshots, std::nullopt};
+    if (m_associatedShelfTagScopeKey == kDownloadsScope || shelf->storedDownloads().contains(url))
+        return {Kind::downloads, std::nullopt};
+    return {};
+}
+
+void IconImageView::addArchiveResultToShelf(const QList<QUrl>& results,
+                                            const ArchiveResultDestination& destination) {
+    using Kind = ArchiveResultDestination::Kind;
+    IconShelfContext* shelf = shelfContext();
+    if (!shelf)
+        return;
+    if (shelf->shelfKind() == IconShelfContext::ShelfKind::screenshotsAndDownloads) {
+        // The areas pick the new files up from their folders.
+        if (destination.m_kind == Kind::screenshots || destination.m_kind == Kind::unknown)
+            shelf->reloadShelfAreaItems(false, QStringLiteral("screenshots"));
+        if (destination.m_kind == Kind::downloads || destination.m_kind == Kind::unknown)
+            shelf->reloadShelfAreaItems(true, QStringLiteral("downloads"));
+        return;
+    }
+    if (destination.m_kind != Kind::filesShelfArea)
+        return;
+    for (const QUrl& result : results)
+        shelf->addFileToShelf(result, QStringLiteral("archiveOperation"), destination.m_areaIndex);
+}
 
 QImage IconImageView::makeShelfTagTintedImage(const QImage& image, const QColor& color) const {
     const QImage mask = !image.isNull() ? image : currentCGImage();
@@ -98,6 +183,7 @@ void IconImageView::refreshShelfTagDisplayOfSameFile() {
 }
 
 void IconImageView::applyShelfTagColor(int tag) {
+    shelfTagScopeKey();
     if (m_associatedFileURL.isEmpty())
         return;
     // Choosing the colour the file has already takes it off.
@@ -110,6 +196,7 @@ void IconImageView::applyShelfTagColor(int tag) {
 }
 
 void IconImageView::removeShelfTagColor() {
+    shelfTagScopeKey();
     if (m_associatedFileURL.isEmpty())
         return;
     setShelfLocalTagNumber(0, m_associatedFileURL, m_associatedShelfTagScopeKey);

@@ -86,7 +86,38 @@ public:
         Q_UNUSED(stackURL);
         return {};
     }
-    // Ungroups the stack; false when the shelf holds no such stack.
+    // --- mouse input, drag-out and tags
+    // Files shelf: makes the paging section of a clicked icon the active one.
+    virtual void notePagingSectionForClickedIcon(IconImageView* icon) { Q_UNUSED(icon); }
+    // Screenshots & Downloads shelf: makes the area of a clicked icon the
+    // active one.
+    virtual void setActiveAreaFromClickedIcon(IconImageView* icon) { Q_UNUSED(icon); }
+    // Drag-out sessions of one icon or of the whole selection; the shelf
+    // begins the session from the icon and returns at once. The Files shelf
+    // answers the first pair, the Screenshots & Downloads shelf the second.
+    virtual void beginFilesShelfItemDrag(IconImageView* icon, QMouseEvent* event) {
+        Q_UNUSED(icon);
+        Q_UNUSED(event);
+    }
+    virtual void beginFilesShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent* event) {
+        Q_UNUSED(icons);
+        Q_UNUSED(event);
+    }
+    virtual void beginShelfItemDrag(IconImageView* icon, QMouseEvent* event) {
+        Q_UNUSED(icon);
+        Q_UNUSED(event);
+    }
+    virtual void beginShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent* event) {
+        Q_UNUSED(icons);
+        Q_UNUSED(event);
+    }
+    // Clears every selected icon's selection and empties the selection.
+    virtual void clearSelectedIcons() {}
+    // Opens the icon's item with its default application (a missing file is
+    // reported and taken off the shelf).
+    virtual void openFile(IconImageView* icon) { Q_UNUSED(icon); }
+    // Splits a stack into its members; false when the shelf holds no such
+    // stack or nothing was ungrouped.
     virtual bool ungroupStack(const QUrl& stackURL) {
         Q_UNUSED(stackURL);
         return false;
@@ -97,6 +128,8 @@ public:
     // the area a file shows in first, and whether removing the file from
     // `areaIndex` should also delete its stored copy.
     virtual QString filesShelfStorageFolderPath() const { return {}; }
+    // Files shelf: the area that shows `fileURL` when several areas are
+    // active; none with one area.
     virtual std::optional<int> primaryAreaIndexForFile(const QUrl& fileURL) const {
         Q_UNUSED(fileURL);
         return std::nullopt;
@@ -110,6 +143,20 @@ public:
     virtual bool isClipboardHistoryReference(const QUrl& fileURL) const {
         Q_UNUSED(fileURL);
         return false;
+    }
+    // Files shelf: adds one file, in `areaIndex` when given.
+    virtual void addFileToShelf(const QUrl& fileURL, const QString& caller, std::optional<int> areaIndex) {
+        Q_UNUSED(fileURL);
+        Q_UNUSED(caller);
+        Q_UNUSED(areaIndex);
+    }
+    // Screenshots & Downloads shelf: the files of its two areas, and the
+    // reload of one area (`secondary`: the downloads) from its folder.
+    virtual QList<QUrl> storedScreenshots() const { return {}; }
+    virtual QList<QUrl> storedDownloads() const { return {}; }
+    virtual void reloadShelfAreaItems(bool secondary, const QString& reason) {
+        Q_UNUSED(secondary);
+        Q_UNUSED(reason);
     }
 
     // The Files shelf of the program, when the icon's own fields name none.

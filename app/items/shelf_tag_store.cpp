@@ -184,4 +184,11 @@ CommonShelfTag commonShelfTagNumber(const QList<IconImageView*>& icons) {
     return CommonShelfTag{0, true};
 }
 
+std::optional<int> commonShelfLocalTagNumber(const QList<IconImageView*>& icons) {
+    const CommonShelfTag common = commonShelfTagNumber(icons);
+    if (common.m_mixed)
+        return std::nullopt;
+    return common.m_tag;
+}
+
 } // namespace kestrup

@@ -54,5 +54,8 @@ struct CommonShelfTag {
     bool operator==(const CommonShelfTag&) const = default;
 };
 CommonShelfTag commonShelfTagNumber(const QList<IconImageView*>& icons);
+// The tag all `icons` share; none when they differ, share none, or there are
+// no icons.
+std::optional<int> commonShelfLocalTagNumber(const QList<IconImageView*>& icons);
 
 } // namespace kestrup

@@ -196,5 +196,28 @@ TEST_F(PreviewPassthroughTest, APressOverTheIconReachesTheIcon) {
         << "a hidden exclusion view keeps nothing";
 }
 
+TEST_F(PreviewPassthroughTest, TheRestOfAPassedClickFollowsItForAWhile) {
+    virtualClock();
+    using Kind = IconImageView::MouseEventKind;
+    press(&m_preview, {50, 50});
+    release(&m_preview, {50, 50});
+    EXPECT_EQ(m_iconEvents, (QList{Kind::mouseDown, Kind::mouseUp}));
+    EXPECT_TRUE(m_icon->m_clickShadeRestoreImage.isNull());
+
+    // A release that never comes stops the wait after five seconds.
+    m_iconEvents.clear();
+    press(&m_preview, {50, 50});
+    virtualClock().advance(5.0);
+    release(&m_preview, {50, 50});
+    EXPECT_EQ(m_iconEvents, QList{Kind::mouseDown});
+
+    // So does the icon going away.
+    QPointer<IconImageView> icon(m_icon);
+    press(&m_preview, {50, 50});
+    delete m_icon;
+    release(&m_preview, {50, 50});
+    EXPECT_TRUE(icon.isNull());
+}
+
 } // namespace
 } // namespace kestrup

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 namespace kestrup::test {
 
 class RecordingIconShelf : public IconShelfContext {
@@ -54,13 +57,18 @@ public:
     QList<QUrl> stackMemberURLs(const QUrl& stackURL) const override {
         return m_stackMembers.value(stackURL);
     }
+    // A stack the shelf ungroups is a stack no more.
     bool ungroupStack(const QUrl& stackURL) override {
         m_ungrouped.append(stackURL);
-        return m_stackNames.contains(stackURL);
+        return m_stackNames.remove(stackURL) > 0;
     }
     void toggleIconSelection(IconImageView* icon) override { m_selectionReports.append(icon); }
     QString filesShelfStorageFolderPath() const override { return m_storageFolderPath; }
-    std::optional<int> primaryAreaIndexForFile(const QUrl&) const override { return m_primaryArea; }
+    // The file's own area when the test gave one, else the common one.
+    std::optional<int> primaryAreaIndexForFile(const QUrl& fileURL) const override {
+        return m_primaryAreas.contains(fileURL) ? std::optional<int>(m_primaryAreas.value(fileURL))
+                                                : m_primaryArea;
+    }
     bool shouldDeleteStoredCopy(const QUrl& fileURL, std::optional<int> areaIndex) const override {
         m_deleteCopyQuestions.append({fileURL, areaIndex});
         return m_deletesStoredCopy;
@@ -68,9 +76,64 @@ public:
     bool isClipboardHistoryReference(const QUrl& fileURL) const override {
         return m_clipboardHistory.contains(fileURL);
     }
+    void notePagingSectionForClickedIcon(IconImageView* icon) override {
+        record(QStringLiteral("notePagingSectionForClickedIcon"), {icon});
+    }
+    void setActiveAreaFromClickedIcon(IconImageView* icon) override {
+        record(QStringLiteral("setActiveAreaFromClickedIcon"), {icon});
+    }
+    void beginFilesShelfItemDrag(IconImageView* icon, QMouseEvent*) override {
+        record(QStringLiteral("beginFilesShelfItemDrag"), {icon});
+    }
+    void beginFilesShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent*) override {
+        record(QStringLiteral("beginFilesShelfSelectionDrag"), icons);
+    }
+    void beginShelfItemDrag(IconImageView* icon, QMouseEvent*) override {
+        record(QStringLiteral("beginShelfItemDrag"), {icon});
+    }
+    void beginShelfSelectionDrag(const QList<IconImageView*>& icons, QMouseEvent*) override {
+        record(QStringLiteral("beginShelfSelectionDrag"), icons);
+    }
+    // Empties the selection as the shelves do.
+    void clearSelectedIcons() override {
+        record(QStringLiteral("clearSelectedIcons"), m_selection);
+        m_selection.clear();
+    }
+    void openFile(IconImageView* icon) override {
+        record(QStringLiteral("openFile"), {icon});
+        if (m_onOpenFile)
+            m_onOpenFile(icon);
+    }
+    void addFileToShelf(const QUrl& fileURL, const QString& caller, std::optional<int> areaIndex) override {
+        m_addedFiles.append({fileURL, caller, areaIndex});
+    }
+    QList<QUrl> storedScreenshots() const override { return m_storedScreenshots; }
+    QList<QUrl> storedDownloads() const override { return m_storedDownloads; }
+    void reloadShelfAreaItems(bool secondary, const QString& reason) override {
+        m_reloads.append({secondary, reason});
+    }
+
+    void record(const QString& call, const QList<IconImageView*>& icons) {
+        m_calls.append(call);
+        m_iconCalls.append({call, icons});
+    }
 
     ShelfKind m_kind;
     bool m_takesNavigatorDrags = true;
+    QHash<QUrl, int> m_primaryAreas;
+    QList<QUrl> m_storedScreenshots;
+    QList<QUrl> m_storedDownloads;
+    std::function<void(IconImageView*)> m_onOpenFile;
+    // The calls that name icons, with their icons.
+    QList<QPair<QString, QList<IconImageView*>>> m_iconCalls;
+    struct AddedFile {
+        QUrl m_url;
+        QString m_caller;
+        std::optional<int> m_areaIndex;
+        bool operator==(const AddedFile&) const = default;
+    };
+    QList<AddedFile> m_addedFiles;
+    QList<QPair<bool, QString>> m_reloads;
     QHash<QUrl, QString> m_stackNames;
     QList<IconImageView*> m_selection;
     QList<IconImageView*> m_icons;
