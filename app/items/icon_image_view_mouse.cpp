@@ -130,6 +130,10 @@ void IconImageView::sendToMouseControl(QMouseEvent* event) {
 void IconImageView::leftMouseDown(QMouseEvent* event, int clickCount) {
     m_dragOutStarted = false;
     m_mouseControlTarget = overlayControl(event->position());
+    // A press on a control itself reaches the icon only when the control hands
+    // a drag that began on it to the icon: that press is the icon's own.
+    if (m_mouseControlTarget && frameInView(m_mouseControlTarget, this).contains(event->position()))
+        m_mouseControlTarget = nullptr;
     if (m_mouseControlTarget) {
         sendToMouseControl(event);
         return;

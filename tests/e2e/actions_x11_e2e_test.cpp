@@ -90,8 +90,9 @@ protected:
     // Presses `key` through XTest in the instance's alert, once it is on
     // screen and has the focus.
     void answerAlert(const QString& key) {
-        // The instance's Files shelf is on screen too: the alert is its
-        // visible window that is not of the dock type.
+        // The instance's Files shelf is on screen too, and on a first launch
+        // its introduction's popover and onboarding window: the alert is its
+        // visible window of the dialog type.
         QString window;
         test::waitUntil(
             [&] {
@@ -107,8 +108,8 @@ protected:
                     type.start(QStringLiteral("xprop"),
                                {QStringLiteral("-id"), id.trimmed(), QStringLiteral("_NET_WM_WINDOW_TYPE")});
                     type.waitForFinished(5000);
-                    if (!QString::fromUtf8(type.readAllStandardOutput())
-                             .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK"))) {
+                    if (QString::fromUtf8(type.readAllStandardOutput())
+                            .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"))) {
                         window = id.trimmed();
                         return true;
                     }

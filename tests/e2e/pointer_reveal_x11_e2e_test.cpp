@@ -87,7 +87,10 @@ protected:
 };
 
 TEST_F(PointerRevealX11E2E, ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
-    movePointer(960, 540);
+    // "Away from the edge" is left of the middle: on a first launch the
+    // onboarding window covers the middle of the screen.
+    const int awayX = 200;
+    movePointer(awayX, 540);
     m_instance.setWorkingDirectory(home());
     m_instance.start(test::kestrupBinary(), {});
     ASSERT_TRUE(m_instance.waitForStarted(5000));
@@ -102,7 +105,7 @@ TEST_F(PointerRevealX11E2E, ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
     int step = 0;
     test::waitUntil(
         [&] {
-            movePointer(960, 540 + (++step % 2));
+            movePointer(awayX, 540 + (++step % 2));
             return false;
         },
         12);
@@ -120,7 +123,7 @@ TEST_F(PointerRevealX11E2E, ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
         << log().toStdString();
     grab(QStringLiteral("pointer-reveal-shown-at-bottom-edge"));
 
-    movePointer(960, 540);
+    movePointer(awayX, 540);
     EXPECT_TRUE(test::waitUntil([&] { return !isOnScreen(shelfOf(pid)); }, 5)) << log().toStdString();
     grab(QStringLiteral("pointer-reveal-hidden-again"));
 }

@@ -196,27 +196,18 @@ TEST_F(PreviewPassthroughTest, APressOverTheIconReachesTheIcon) {
         << "a hidden exclusion view keeps nothing";
 }
 
-TEST_F(PreviewPassthroughTest, TheRestOfAPassedClickFollowsItForAWhile) {
-    virtualClock();
+TEST_F(PreviewPassthroughTest, TheRestOfAPassedClickFollowsIt) {
     using Kind = IconImageView::MouseEventKind;
+    // The release is already queued when the press arrives: it follows the
+    // press to the icon instead of reaching the preview. (How long the wait
+    // lasts and what ends it is the forwarding's own test.)
+    const QPointF global = m_preview.mapToGlobal(QPointF(50, 50));
+    QCoreApplication::postEvent(&m_preview,
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(50, 50), global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     press(&m_preview, {50, 50});
-    release(&m_preview, {50, 50});
     EXPECT_EQ(m_iconEvents, (QList{Kind::mouseDown, Kind::mouseUp}));
     EXPECT_TRUE(m_icon->m_clickShadeRestoreImage.isNull());
-
-    // A release that never comes stops the wait after five seconds.
-    m_iconEvents.clear();
-    press(&m_preview, {50, 50});
-    virtualClock().advance(5.0);
-    release(&m_preview, {50, 50});
-    EXPECT_EQ(m_iconEvents, QList{Kind::mouseDown});
-
-    // So does the icon going away.
-    QPointer<IconImageView> icon(m_icon);
-    press(&m_preview, {50, 50});
-    delete m_icon;
-    release(&m_preview, {50, 50});
-    EXPECT_TRUE(icon.isNull());
 }
 
 } // namespace
