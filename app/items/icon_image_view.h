@@ -241,8 +241,8 @@ public:
     void notifyShelfColorTagged(const QList<QUrl>& files);
 
     // --- what the shelves and previews call ----------------------------------------
-    QWidget* iconHitViewAtScreenPoint(const QPointF& screenPoint) const;
-    bool forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sourceView);
+    QWidget* passthroughTarget(const QPointF& screenPoint) const;
+    bool forwardPassthroughMouseEvent(QMouseEvent* event, QWidget* sourceView);
     void restoreTemporarilyHiddenRecentIndicators();
     bool isStackItem(const QUrl& fileURL) const;
     QString stackItemDisplayName(const QUrl& fileURL) const;
@@ -355,6 +355,9 @@ public:
     // The scroll wheel: a scrollable preview of the icon takes it, else it
     // goes up to the parent.
     void wheelEvent(QWheelEvent* event) override;
+    // Whether the nearest scroll area around the icon is a shelf's paging
+    // list by its exact name.
+    bool isInsidePagingListScrollView() const;
     // Names the icon's shelf area (once) in m_associatedShelfTagScopeKey.
     void shelfTagScopeKey();
     // The shelf's selected icons that a tag colour applies to, in order.

@@ -301,7 +301,25 @@ QWidget* IconImageView::firstPDFView(QWidget* view) {
     return nullptr;
 }
 
+bool IconImageView::isInsidePagingListScrollView() const {
+    for (QWidget* view = parentWidget(); view; view = view->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(view)) {
+            const QString name = view->objectName();
+            return name == QLatin1String("KestrupFilesShelfPagingListScrollView") ||
+                   name == QLatin1String("KestrupScreenshotsShelfPagingListScrollView");
+        }
+    }
+    return false;
+}
+
 void IconImageView::wheelEvent(QWheelEvent* event) {
+    // A paging list scroll view of its own name gets the wheel from its
+    // shelf's paging handlers; the shelves name theirs with a suffix and
+    // already receive every wheel event, so this hands nothing over there.
+    if (isInsidePagingListScrollView()) {
+        event->ignore();
+        return;
+    }
     if (QWidget* preview = m_previewPopover.data()) {
         QWidget* target = nullptr;
         if (QAbstractScrollArea* area = firstScrollView(preview))

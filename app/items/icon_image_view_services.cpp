@@ -77,7 +77,7 @@ void IconImageView::log(const QString& message, LogMessageType level) const {
 
 // --- hits from a preview ------------------------------------------------------------------------
 
-QWidget* IconImageView::iconHitViewAtScreenPoint(const QPointF& screenPoint) const {
+QWidget* IconImageView::passthroughTarget(const QPointF& screenPoint) const {
     QWidget* content = window();
     if (!content || content == this)
         return nullptr;
@@ -96,8 +96,8 @@ QWidget* IconImageView::iconHitViewAtScreenPoint(const QPointF& screenPoint) con
     return nullptr;
 }
 
-bool IconImageView::forwardMouseDownFromPreview(QMouseEvent* event, QWidget* sourceView) {
-    QWidget* hit = iconHitViewAtScreenPoint(event->globalPosition());
+bool IconImageView::forwardPassthroughMouseEvent(QMouseEvent* event, QWidget* sourceView) {
+    QWidget* hit = passthroughTarget(event->globalPosition());
     if (!hit)
         return false;
     QPointer<QWidget> target(hit);

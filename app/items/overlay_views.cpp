@@ -191,14 +191,14 @@ bool PreviewPassthroughContainerView::pressGoesToIcon(const QPointF& globalPoint
     }
     if (!m_iconView || !window())
         return false;
-    return m_iconView->iconHitViewAtScreenPoint(globalPoint) != nullptr;
+    return m_iconView->passthroughTarget(globalPoint) != nullptr;
 }
 
 bool PreviewPassthroughContainerView::offerToIcon(QMouseEvent* event) {
     if (!pressGoesToIcon(event->globalPosition()))
         return false;
     QPointer<IconImageView> icon = m_iconView;
-    return icon && icon->forwardMouseDownFromPreview(event, this);
+    return icon && icon->forwardPassthroughMouseEvent(event, this);
 }
 
 void PreviewPassthroughContainerView::mousePressEvent(QMouseEvent* event) {

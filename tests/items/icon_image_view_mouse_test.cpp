@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -300,6 +301,22 @@ TEST_F(IconMouseTest, TheWheelScrollsAScrollablePreviewOrGoesToTheShelf) {
     EXPECT_TRUE(wheel());
     EXPECT_GT(text->verticalScrollBar()->value(), 0);
     EXPECT_EQ(IconImageView::firstScrollView(&preview), text);
+
+    // Inside a paging list scroll view of the exact name the wheel goes on up
+    // to the list even with a preview; the shelves' own suffixed names keep
+    // the preview scrolling.
+    QScrollArea list;
+    list.setWidget(new QWidget);
+    m_icon->setParent(list.widget());
+    text->verticalScrollBar()->setValue(0);
+    for (const auto& [name, toPreview] : {std::pair{"KestrupFilesShelfPagingListScrollView", false},
+                                          std::pair{"KestrupFilesShelfPagingListScrollView.notes", true}}) {
+        list.setObjectName(QString::fromLatin1(name));
+        EXPECT_EQ(m_icon->isInsidePagingListScrollView(), !toPreview) << name;
+        EXPECT_EQ(wheel(), toPreview) << name;
+    }
+    EXPECT_GT(text->verticalScrollBar()->value(), 0);
+    m_icon->setParent(&m_shelfView);
     m_icon->m_previewPopover = nullptr;
 }
 
