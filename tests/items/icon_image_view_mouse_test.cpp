@@ -230,6 +230,9 @@ TEST_F(IconMouseTest, ADragHidesTheSelectionsControlsAndTheOtherShelfGetsItsOwnD
         EXPECT_FALSE(other->overlayControl(control)->isVisible()) << static_cast<int>(control);
     EXPECT_FALSE(m_icon->selectionCheckbox()->isVisible());
     EXPECT_EQ(m_animator.animationsOf(m_icon, QString::fromLatin1(kHoverScaleKey)).last().m_duration, 0.25);
+    // The shelf goes before the icon: the icon lets go of it first.
+    m_icon->resetHoverState();
+    m_icon->m_screenshotsAndDownloadsWindowController = nullptr;
 
     // An icon outside any shelf starts no drag and says so.
     test::DebugLogCapture log;
