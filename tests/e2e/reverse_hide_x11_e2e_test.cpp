@@ -8,6 +8,7 @@
 #include "platform/x11/x11_clients.h"
 #include "platform/x11/xcb_support.h"
 #include "tests/e2e/instance_log.h"
+#include "tests/e2e/x11_instance.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QDir>
@@ -27,19 +28,9 @@
 namespace kestrup {
 namespace {
 
-constexpr double windowManagerSeconds = 30;
-const QRect root(0, 0, 1920, 1080);
-
-// Moves the pointer as another program's input would.
-void movePointer(int x, int y) {
-    const std::optional<xcb::OwnConnection> x11 = xcb::openOwnConnection();
-    ASSERT_TRUE(x11);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x11->connection));
-    xcb_test_fake_input(x11->connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, it.data->root, qint16(x),
-                        qint16(y), 0);
-    std::free(xcb_get_input_focus_reply(x11->connection, xcb_get_input_focus(x11->connection), nullptr));
-    xcb_disconnect(x11->connection);
-}
+using test::movePointer;
+using test::windowManagerSeconds;
+const QRect& root = test::testDisplayRoot;
 
 bool isViewable(quint32 window) {
     const std::optional<xcb::OwnConnection> x11 = xcb::openOwnConnection();
@@ -89,11 +80,7 @@ protected:
             {{QStringLiteral("orientation"), QStringLiteral("bottom")}, {QStringLiteral("autohide"), false}});
     }
     void writeDomain(const QString& domain, const QVariantMap& values) {
-        const QString path = home() + QStringLiteral("/.config/kestrup/") + domain + QStringLiteral(".plist");
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(plist::toXml(values).value_or(QByteArray()));
+        ASSERT_TRUE(test::writeDefaultsDomain(home(), domain, values));
     }
     void TearDown() override {
         if (m_instance.state() != QProcess::NotRunning) {
