@@ -1,8 +1,7 @@
 #pragma once
 
-// The onboarding pages shown in the onboarding window on the first launch.
-// This is their least form: a welcome line and a button that finishes them;
-// the pages themselves replace it. Main thread only.
+// The onboarding pages shown in the onboarding window on the first launch:
+// for now a welcome line and a button that finishes them. Main thread only.
 
 #include <QWidget>
 
