@@ -52,6 +52,9 @@ TEST_F(RevealPointerX11Test, OtherProgramsMovesAndDragsReachTheGlobalMonitor) {
     m_other.move(350, 380);
     ASSERT_TRUE(waitUntil([&] { return events.last().m_type == RevealPointerEventType::rightMouseDragged; }));
     m_other.release(XCB_BUTTON_RELEASE, 3);
+    // The right click on the desktop opened the window manager's menu, which
+    // holds the pointer: later tests on this display need it free.
+    EXPECT_TRUE(m_other.freePointer());
 
     monitors->removeMonitor(*token);
     const qsizetype seen = events.size();
