@@ -53,14 +53,14 @@ protected:
         QLinearGradient wash(bounds.topLeft(), bounds.bottomLeft());
         const QColor indigo(88, 86, 214);
         QColor top = indigo;
-        top.setAlphaF(0.75);
+        top.setAlphaF(0.75f);
         QColor bottom = indigo;
-        bottom.setAlphaF(0.2);
+        bottom.setAlphaF(0.2f);
         wash.setColorAt(0, top);
         wash.setColorAt(1, bottom);
         painter.fillPath(shape, wash);
         QColor rim(Qt::white);
-        rim.setAlphaF(0.25);
+        rim.setAlphaF(0.25f);
         painter.setPen(QPen(rim, 1));
         painter.drawPath(shape);
     }
