@@ -1,6 +1,7 @@
 // The helpers behind the hover previews, the text previews, the middle cut of
 // long names and the icon's own log.
 
+#include "app/foundation/debug_log_file.h"
 #include "app/foundation/log.h"
 #include "app/items/icon_image_view.h"
 #include "app/items/preview_support.h"
@@ -214,12 +215,21 @@ TEST_F(PreviewSupportTest, IconLogWritesUnderItsCategoryWithinTheBudget) {
         icon.log(QStringLiteral("plain"), LogMessageType::debug);
         ASSERT_EQ(capture.lines().size(), 1);
         EXPECT_TRUE(capture.lines().first().contains(QStringLiteral("Error: broken")));
-        EXPECT_TRUE(capture.lines().first().contains(QStringLiteral("icons")));
+        EXPECT_TRUE(capture.lines().first().contains(QStringLiteral("[icons] Error: broken")));
     }
+    flushDebugLogWriter();
+    EXPECT_FALSE(QFile::exists(debugLogFileURL())); // nothing reached the file with the flag off
+
     test::DebugLogCapture capture;
     for (int i = 0; i < 25; ++i)
         icon.log(QStringLiteral("burst %1").arg(i));
-    EXPECT_EQ(capture.linesContaining(QStringLiteral("burst")).size(), KestrupConsoleLogLimiter::debugLimit);
+    EXPECT_EQ(capture.linesContaining(QStringLiteral("[icons] burst")).size(),
+              KestrupConsoleLogLimiter::debugLimit);
+    // The file gets every line, beyond the budget too.
+    flushDebugLogWriter();
+    QFile file(debugLogFileURL());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("[debug] burst"), 25);
 }
 
 // --- the text preview ------------------------------------------------------------------------------
