@@ -84,7 +84,7 @@ QWidget* IconImageView::makeTextPreviewContent(const QString& text, bool dark) {
     view->setObjectName(QStringLiteral("kestrup.preview.text.view"));
     view->setGeometry(0, 0, frame.width(), frame.height());
     view->setReadOnly(true);
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -290,6 +290,7 @@ TEST_F(TextPreviewTest, ContentIsAReadOnlyMonospacedTextInTheShelfColours) {
         EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
         EXPECT_EQ(view->palette().color(QPalette::Text), dark ? QColor(Qt::white) : QColor(Qt::black));
         content->show();
+        test::processEvents();
         test::saveArtefact(content->grab().toImage(),
                            dark ? QStringLiteral("text-preview-dark") : QStringLiteral("text-preview-light"));
     }
