@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the hover previews share: the added-time line of the preview
+// Small helpers the hover previews share: the added-time line of the preview
 // popover, the size-and-date line of stack member rows, how many characters
 // of a name fit a label, the rounded corners of preview views, the two date
 // orders of member lists and remembered requests, the end of a video
@@ -41,7 +41,7 @@ QString fileStyleByteCountText(qint64 bytes);
 // A date and time in the user's short date and short time formats.
 QString shortDateTimeText(const QDateTime& date);
 
-// "<size> • <modification date>" of the file at `url`, each part written by
+// "<size> • <modification date>" of the file at `url`, each written by
 // its formatter; "Unknown size • Unknown date" when either cannot be read.
 QString sizeAndDateLine(const QUrl& url, const ByteCountFormatter& byteFormatter,
                         const DateFormatter& dateFormatter);
