@@ -261,6 +261,32 @@ public:
     // shelf for tag notifications; none outside the shelves.
     IconShelfContext* shelfContext() const;
 
+    // --- preview support, text previews and framing
+    // The text of a plain text file (read off the main thread, at most
+    // kTextPreviewByteLimit bytes) or of a text clipping, in a small
+    // monospaced, scrollable view; the thumbnail preview when there is no
+    // text to show.
+    void showTextFilePreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    void showTextClippingPreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    void showTextPreview(const QString& text, const QUrl& fileURL, QWidget* positioningView,
+                         quint64 generation);
+    // The text preview's content: a read-only monospaced text view of
+    // 300 × 350 points times the preview multiplier (limited to 0.75...2),
+    // dark or light like the shelf.
+    static QWidget* makeTextPreviewContent(const QString& text, bool dark);
+    static QSizeF textPreviewSize();
+    // `name` cut in the middle to at most `maxLength` characters (from 10 on).
+    QString shortenFileName(const QString& name, int maxLength) const;
+    void handleScrollEventWithNotification(QObject* sender) { Q_UNUSED(sender); }
+    // The popover that shows a preview's content beside the icon, and the
+    // thumbnail preview the text previews fall back to.
+    void presentPreviewPopover(QWidget* contentView, QWidget* positioningView, Qt::Edge preferredEdge,
+                               std::optional<QSizeF> contentSize, std::optional<QString> title,
+                               bool showsHeader, bool keepsHoverAliveWhilePointerInside,
+                               std::optional<quint64> expectedGeneration, std::optional<QUrl> fileURL);
+    void requestQuickLookThumbnailPreview(QWidget* positioningView, quint64 generation, const QUrl& fileURL);
+    // --- end of preview support, text previews and framing
+
     // --- stack member drags -------------------------------------------------------
     void prepareForStackMemberDrag();
     void finishStackMemberDrag();

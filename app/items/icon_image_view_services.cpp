@@ -71,10 +71,6 @@ IconShelfContext* IconImageView::shelfContext() const {
     return m_screenshotsAndDownloadsWindowController;
 }
 
-void IconImageView::log(const QString& message, LogMessageType level) const {
-    logMessage(message, level);
-}
-
 // --- hits from a preview ------------------------------------------------------------------------
 
 QWidget* IconImageView::passthroughTarget(const QPointF& screenPoint) const {
