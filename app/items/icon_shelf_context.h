@@ -42,8 +42,6 @@ public:
     virtual void registerActivePopover(QWidget* popover) { Q_UNUSED(popover); }
     // Files shelf: its multi-selection actions popover is shown.
     virtual bool isMultiSelectionActionsPopoverShown() const { return false; }
-    // The shelf is expanded to show all its items.
-    virtual bool isShelfExpanded() const { return false; }
     // Screenshots & Downloads shelf: the label of the sources that supplied
     // an item; none for an item from one source or none.
     virtual std::optional<QString> itemSourceLabel(const QUrl& fileURL,

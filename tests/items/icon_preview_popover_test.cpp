@@ -4,6 +4,9 @@
 #include "app/preferences/shelf_limits.h"
 #include "platform/popover/popover.h"
 
+#include "platform/preview/preview_window.h"
+
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/fixed_text_measurer.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_icon_shelf.h"
@@ -194,6 +197,41 @@ TEST_F(IconPreviewPopoverTest, OpensAwayFromTheDockLiftedAboveABottomShelf) {
     EXPECT_EQ(m_icon->m_lastPreviewAnchor, QRectF(108, 154, 20, 10));
     // The latest presentation replaced the earlier popovers.
     EXPECT_EQ(iconviews::openPreviewPopovers().size(), 1);
+}
+
+TEST_F(IconPreviewPopoverTest, HidingLogsOnlyWhatWasShown) {
+    test::DebugLogCapture log;
+    m_icon->schedulePreviewValidation(generation(), m_url);
+    m_icon->hidePreview();
+    EXPECT_FALSE(m_icon->m_previewValidationWorkItem.isValid());
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("hidePreview")).isEmpty());
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("iconPreview.hide")).isEmpty());
+
+    // A positioning view outside any window only traces the start.
+    QWidget loose;
+    m_icon->presentPreviewPopover(content(10, 10), &loose, Qt::TopEdge, std::nullopt, std::nullopt, true, false,
+                                  generation(), m_url);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("iconPreview.popover.")).size(), 1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("iconPreview.popover.create.begin")).size(), 1);
+
+    present(content(10, 10), generation());
+    EXPECT_EQ(log.linesContaining(QStringLiteral("event:iconPreview.popover.stored")).size(), 1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("isShown:true")).size(), 1);
+    m_icon->hidePreview();
+    EXPECT_EQ(log.linesContaining(QStringLiteral("hadPopover=true, hadWindow=false), file=Holiday photo.png")).size(),
+              1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("event:iconPreview.hide")).size(), 1);
+}
+
+TEST_F(IconPreviewPopoverTest, TheSharedPreviewWindowGoesWhoeverFeedsIt) {
+    preview::PreviewWindow* panel = preview::PreviewWindow::shared();
+    ASSERT_NE(panel, nullptr);
+    const QUrl other = QUrl::fromLocalFile(writeFile(QStringLiteral("other.txt"), "other"));
+    panel->showFile(other);
+    panel->show();
+    m_icon->hideQuickLookPanelIfOwned();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->currentURL(), other);
 }
 
 // --- the file-name popover --------------------------------------------------------------------
