@@ -169,6 +169,28 @@ TEST_F(IconPreviewPopoverTest, StaleOrUnplacedRequestsShowNothing) {
     EXPECT_EQ(m_icon->m_previewPopover, nullptr);
 }
 
+TEST_F(IconPreviewPopoverTest, AHoverThatMovesOnWhileThePreviewIsBuiltDropsIt) {
+    // On the Screenshots & Downloads shelf, with the item fed by two sources.
+    test::RecordingIconShelf screenshots(IconShelfContext::ShelfKind::screenshotsAndDownloads);
+    m_icon->m_filesWindowController = nullptr;
+    m_icon->m_screenshotsAndDownloadsWindowController = &screenshots;
+    screenshots.m_sourceLabels.insert(m_url, QStringLiteral("Downloads, Desktop"));
+    present(content(200, 100), generation());
+    ASSERT_NE(m_icon->m_previewPopover, nullptr);
+    const QString info = m_icon->m_previewPopover->findChild<QLabel*>(QStringLiteral("kestrup.preview.info"))
+                             ->property("kestrup.fullText")
+                             .toString();
+    EXPECT_TRUE(info.endsWith(QStringLiteral("  ·  Source: Downloads, Desktop"))) << info.toStdString();
+    m_icon->hidePreview();
+
+    screenshots.m_onItemSourceLabel = [this] { ++m_icon->m_previewGeneration; };
+    present(content(200, 100), generation());
+    EXPECT_EQ(m_icon->m_previewPopover, nullptr);
+    EXPECT_EQ(screenshots.m_registeredPopovers.size(), 1);
+    EXPECT_TRUE(iconviews::openPreviewPopovers().isEmpty());
+    EXPECT_FALSE(m_icon->m_previewValidationWorkItem.isValid());
+}
+
 TEST_F(IconPreviewPopoverTest, OpensAwayFromTheDockLiftedAboveABottomShelf) {
     struct Case {
         const char* m_edgeName;
@@ -209,8 +231,8 @@ TEST_F(IconPreviewPopoverTest, HidingLogsOnlyWhatWasShown) {
 
     // A positioning view outside any window only traces the start.
     QWidget loose;
-    m_icon->presentPreviewPopover(content(10, 10), &loose, Qt::TopEdge, std::nullopt, std::nullopt, true, false,
-                                  generation(), m_url);
+    m_icon->presentPreviewPopover(content(10, 10), &loose, Qt::TopEdge, std::nullopt, std::nullopt, true,
+                                  false, generation(), m_url);
     EXPECT_EQ(log.linesContaining(QStringLiteral("iconPreview.popover.")).size(), 1);
     EXPECT_EQ(log.linesContaining(QStringLiteral("iconPreview.popover.create.begin")).size(), 1);
 
@@ -218,7 +240,8 @@ TEST_F(IconPreviewPopoverTest, HidingLogsOnlyWhatWasShown) {
     EXPECT_EQ(log.linesContaining(QStringLiteral("event:iconPreview.popover.stored")).size(), 1);
     EXPECT_EQ(log.linesContaining(QStringLiteral("isShown:true")).size(), 1);
     m_icon->hidePreview();
-    EXPECT_EQ(log.linesContaining(QStringLiteral("hadPopover=true, hadWindow=false), file=Holiday photo.png")).size(),
+    EXPECT_EQ(log.linesContaining(QStringLiteral("hadPopover=true, hadWindow=false), file=Holiday photo.png"))
+                  .size(),
               1);
     EXPECT_EQ(log.linesContaining(QStringLiteral("event:iconPreview.hide")).size(), 1);
 }

@@ -31,6 +31,8 @@ public:
     bool isMultiSelectionActionsPopoverShown() const override { return m_multiSelectionPopoverShown; }
     std::optional<QString> itemSourceLabel(const QUrl& fileURL,
                                            const std::optional<QString>&) const override {
+        if (m_onItemSourceLabel)
+            m_onItemSourceLabel();
         return m_sourceLabels.contains(fileURL) ? std::optional(m_sourceLabels.value(fileURL)) : std::nullopt;
     }
     void closeActivePreviews() override { m_calls.append(QStringLiteral("closeActivePreviews")); }
@@ -168,6 +170,8 @@ public:
     QList<QWidget*> m_registeredPopovers;
     bool m_multiSelectionPopoverShown = false;
     QHash<QUrl, QString> m_sourceLabels;
+    // Runs while an icon asks for a source label (while it builds a preview).
+    std::function<void()> m_onItemSourceLabel;
     QStringList m_calls;
     struct FilledDestinationMenu {
         const menus::MenuModel* m_menu;
