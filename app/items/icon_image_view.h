@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
+#include <QSizeF>
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
@@ -48,6 +49,8 @@ class FilenameLabel;
 class IconShelfContext;
 class OverlayActionButton;
 class PassthroughOverlayView;
+class Popover;
+class PopoverCloseButton;
 
 namespace menus {
 class MenuModel;
@@ -412,6 +415,32 @@ public:
     void leftMouseUp(QMouseEvent* event);
     void beginDragOut(QMouseEvent* event);
     void sendToMouseControl(QMouseEvent* event);
+
+    // --- hover preview and file-name popovers
+    // Shows `contentView` (taken over) in a popover beside `positioningView`
+    // with the item's header and a close button; checks the preview
+    // generation before building and again before showing when one is given.
+    void presentPreviewPopover(QWidget* contentView, QWidget* positioningView, Qt::Edge preferredEdge,
+                               const std::optional<QSizeF>& contentSize, const std::optional<QString>& title,
+                               bool showsHeader, bool keepsHoverAliveWhilePointerInside,
+                               std::optional<quint64> expectedGeneration, const std::optional<QUrl>& fileURL);
+    PopoverCloseButton* makePopoverCloseButton(QWidget* popover, double size);
+    // The side of the icon on which its popovers open (Qt::TopEdge: above).
+    Qt::Edge previewPreferredEdge(Qt::Edge defaultEdge) const;
+    // The name popover itself (the outward services' default shows it).
+    void presentFileNamePopover(quint64 generation, const QUrl& url);
+    // The popover behind a popover window this view keeps, if any.
+    static Popover* popoverOfWindow(const QWidget* window);
+    // Closes a popover window and lets its popover and content go.
+    static void tearDownPopover(QWidget* popover);
+    QString shortenFileName(const QString& name, int maxLength) const;
+    int maxCharactersFitting(const QWidget* label, double width) const;
+    static QString shelfAddedDateText(const QDateTime& added, const QDateTime& now);
+    // The edge of the anchor the last preview popover was shown at, and its
+    // anchor in its superview's coordinates (Qt's orientation).
+    std::optional<Qt::Edge> m_lastPreviewEdge;
+    QRectF m_lastPreviewAnchor;
+    // --- end of hover preview and file-name popovers
 
     // --- fields ---------------------------------------------------------------
     QUrl m_associatedFileURL; // empty: none

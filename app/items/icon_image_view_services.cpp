@@ -9,7 +9,6 @@
 #include "app/items/icon_shelf_context.h"
 #include "app/items/pointer_hover_guards.h"
 #include "app/preferences/setting_values.h"
-#include "platform/preview/preview_window.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -122,38 +121,6 @@ bool IconImageView::forwardPassthroughMouseEvent(QMouseEvent* event, QWidget* so
         return true;
     forwardNextMouseEvent(sourceView ? sourceView->window() : nullptr, weakReceiver, weakReceiver->window());
     return true;
-}
-
-void IconImageView::closeFileNamePopover() {
-    if (QWidget* label = m_fullFileNameLabel.data()) {
-        QWidget* popover = label->window();
-        if (popover && popover != window()) {
-            iconviews::openPreviewPopovers().removeAll(popover);
-            popover->close();
-        }
-    }
-    m_fullFileNameLabel = nullptr;
-}
-
-void IconImageView::hidePreview() {
-    if (m_previewPopover) {
-        iconviews::openPreviewPopovers().removeAll(m_previewPopover);
-        closePreviewPopover(m_previewPopover);
-    }
-    if (m_previewWindow)
-        m_previewWindow->hide();
-    m_previewValidationWorkItem.cancel();
-    m_previewValidationWorkItem = dispatch::WorkItem();
-    m_interactivePreviewHoverResetWorkItem.cancel();
-    m_interactivePreviewHoverResetWorkItem = dispatch::WorkItem();
-    m_activeLinkMetadataProvider = nullptr;
-}
-
-void IconImageView::hideQuickLookPanelIfOwned() {
-    preview::PreviewWindow* panel = preview::PreviewWindow::shared();
-    if (panel && panel->isVisible() && !m_associatedFileURL.isEmpty() &&
-        panel->currentURL() == m_associatedFileURL)
-        panel->hide();
 }
 
 void IconImageView::restoreTemporarilyHiddenRecentIndicators() {

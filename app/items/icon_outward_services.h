@@ -4,7 +4,7 @@
 // cloud downloads, key handling and the item actions: the hover preview and
 // the file-name popover, the download of a cloud placeholder, the icon's
 // local key monitor, and moving an item to the Bin or off its shelf. Each
-// does nothing until its owner installs the real one; tests install a
+// but the name popover does nothing until its owner installs the real one; tests install a
 // recording one. Main thread only.
 
 #include <QString>
@@ -32,11 +32,8 @@ public:
         Q_UNUSED(generation);
         Q_UNUSED(url);
     }
-    virtual void showFileNamePopover(IconImageView& icon, quint64 generation, const QUrl& url) {
-        Q_UNUSED(icon);
-        Q_UNUSED(generation);
-        Q_UNUSED(url);
-    }
+    // Shows the item's full name in a popover beside the icon.
+    virtual void showFileNamePopover(IconImageView& icon, quint64 generation, const QUrl& url);
     virtual void beginPlaceholderDownloadOnHover(IconImageView& icon, const QUrl& url) {
         Q_UNUSED(icon);
         Q_UNUSED(url);

@@ -37,6 +37,19 @@ public:
                                                  IconImageView* ownerIcon, QMouseEvent* event) = 0;
     // Drops a closing popover from the shelf's list of open popovers.
     virtual void unregisterActivePopover(QWidget* popover) = 0;
+    // Lists a popover an icon showed, so the shelf closes it with its own;
+    // a hover never activates the shelf for it.
+    virtual void registerActivePopover(QWidget* popover) { Q_UNUSED(popover); }
+    // Files shelf: its multi-selection actions popover is shown.
+    virtual bool isMultiSelectionActionsPopoverShown() const { return false; }
+    // Screenshots & Downloads shelf: the label of the sources that supplied
+    // an item; none for an item from one source or none.
+    virtual std::optional<QString> itemSourceLabel(const QUrl& fileURL,
+                                                   const std::optional<QString>& scopeKey) const {
+        Q_UNUSED(fileURL);
+        Q_UNUSED(scopeKey);
+        return std::nullopt;
+    }
     // Files shelf: closes its previews.
     virtual void closeActivePreviews() = 0;
     // The other shelf: closes its popovers and previews.

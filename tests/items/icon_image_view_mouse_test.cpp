@@ -311,6 +311,9 @@ TEST_F(IconMouseTest, TheWheelScrollsAScrollablePreviewOrGoesToTheShelf) {
     QScrollArea list;
     list.setWidget(new QWidget);
     m_icon->setParent(list.widget());
+    // Moving the icon took its preview down; it is shown again in the list.
+    m_icon->m_previewPopover = &preview;
+    preview.show();
     text->verticalScrollBar()->setValue(0);
     for (const auto& [name, toPreview] : {std::pair{"KestrupFilesShelfPagingListScrollView", false},
                                           std::pair{"KestrupFilesShelfPagingListScrollView.notes", true}}) {

@@ -27,6 +27,14 @@ public:
         return m_takesNavigatorDrags;
     }
     void unregisterActivePopover(QWidget* popover) override { m_unregisteredPopovers.append(popover); }
+    void registerActivePopover(QWidget* popover) override { m_registeredPopovers.append(popover); }
+    bool isMultiSelectionActionsPopoverShown() const override { return m_multiSelectionPopoverShown; }
+    std::optional<QString> itemSourceLabel(const QUrl& fileURL,
+                                           const std::optional<QString>&) const override {
+        if (m_onItemSourceLabel)
+            m_onItemSourceLabel();
+        return m_sourceLabels.contains(fileURL) ? std::optional(m_sourceLabels.value(fileURL)) : std::nullopt;
+    }
     void closeActivePreviews() override { m_calls.append(QStringLiteral("closeActivePreviews")); }
     void closeAllPopoversAndPreviews() override {
         m_calls.append(QStringLiteral("closeAllPopoversAndPreviews"));
@@ -159,6 +167,11 @@ public:
     QList<QList<QUrl>> m_colorTagTriggers;
     QList<QPair<QUrl, QUrl>> m_navigatorDrags;
     QList<QWidget*> m_unregisteredPopovers;
+    QList<QWidget*> m_registeredPopovers;
+    bool m_multiSelectionPopoverShown = false;
+    QHash<QUrl, QString> m_sourceLabels;
+    // Runs while an icon asks for a source label (while it builds a preview).
+    std::function<void()> m_onItemSourceLabel;
     QStringList m_calls;
     struct FilledDestinationMenu {
         const menus::MenuModel* m_menu;
