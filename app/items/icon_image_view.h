@@ -281,12 +281,7 @@ public:
     // `name` cut in the middle to at most `maxLength` characters (from 10 on).
     QString shortenFileName(const QString& name, int maxLength) const;
     void handleScrollEventWithNotification(QObject* sender) { Q_UNUSED(sender); }
-    // The popover that shows a preview's content beside the icon, and the
-    // thumbnail preview the text previews fall back to.
-    void presentPreviewPopover(QWidget* contentView, QWidget* positioningView, Qt::Edge preferredEdge,
-                               std::optional<QSizeF> contentSize, std::optional<QString> title,
-                               bool showsHeader, bool keepsHoverAliveWhilePointerInside,
-                               std::optional<quint64> expectedGeneration, std::optional<QUrl> fileURL);
+    // The thumbnail preview the text previews fall back to.
     void requestQuickLookThumbnailPreview(QWidget* positioningView, quint64 generation, const QUrl& fileURL);
     // --- end of preview support, text previews and framing
 
@@ -433,9 +428,6 @@ public:
     static Popover* popoverOfWindow(const QWidget* window);
     // Closes a popover window and lets its popover and content go.
     static void tearDownPopover(QWidget* popover);
-    QString shortenFileName(const QString& name, int maxLength) const;
-    int maxCharactersFitting(const QWidget* label, double width) const;
-    static QString shelfAddedDateText(const QDateTime& added, const QDateTime& now);
     // The edge of the anchor the last preview popover was shown at, and its
     // anchor in its superview's coordinates (Qt's orientation).
     std::optional<Qt::Edge> m_lastPreviewEdge;

@@ -13,6 +13,7 @@
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_shelf_context.h"
 #include "app/items/overlay_views.h"
+#include "app/items/preview_support.h"
 #include "app/preferences/shelf_limits.h"
 #include "platform/popover/popover.h"
 #include "platform/preview/preview_window.h"
@@ -446,31 +447,6 @@ void IconImageView::hideQuickLookPanelIfOwned() {
                    QStringLiteral("file:%1").arg(m_associatedFileURL.isEmpty()
                                                      ? QStringLiteral("nil")
                                                      : m_associatedFileURL.fileName()));
-}
-
-// --- texts of the header (least forms until the support functions land) ----------------------
-
-// least form until the support functions land
-QString IconImageView::shortenFileName(const QString& name, int maxLength) const {
-    if (maxLength < 10 || name.size() <= maxLength)
-        return name;
-    const int side = (maxLength - 3) / 2;
-    return name.left(side) + QStringLiteral("...") + name.right(side);
-}
-
-// least form until the support functions land
-int IconImageView::maxCharactersFitting(const QWidget* label, double width) const {
-    if (!label || width <= 0)
-        return 0;
-    const double character = TextMeasurer::shared().size(QStringLiteral("M"), label->font()).width();
-    return character > 0 ? int(std::floor(width / character)) : 0;
-}
-
-// least form until the support functions land
-QString IconImageView::shelfAddedDateText(const QDateTime& added, const QDateTime& now) {
-    if (std::abs(added.secsTo(now)) <= 1)
-        return localized(QStringLiteral("Added now"));
-    return localized(QStringLiteral("Added %@"), {QLocale().toString(added, QLocale::ShortFormat)});
 }
 
 } // namespace kestrup

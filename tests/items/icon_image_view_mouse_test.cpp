@@ -39,6 +39,7 @@ protected:
         iconviews::previewsTemporarilyDisabled = false;
         iconviews::isShelfDragInProgress = false;
         iconviews::shelfMousePhase.clear();
+        iconviews::isMouseInsideIcon = false;
         m_shelfView.resize(400, 120);
         m_icon = addIcon(0, QStringLiteral("a.txt"));
         m_shelfView.show();
@@ -221,6 +222,8 @@ TEST_F(IconMouseTest, ADragHidesTheSelectionsControlsAndTheOtherShelfGetsItsOwnD
     screenshots.m_selection = {other};
     m_icon->m_filesWindowController = nullptr;
     m_icon->m_screenshotsAndDownloadsWindowController = &screenshots;
+    // The pointer comes onto the icon first, as it does before any press.
+    test::sendMouse(m_icon, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
     test::press(m_icon, {10, 10});
     test::drag(m_icon, {12, 12});
     EXPECT_TRUE(screenshots.m_calls.contains(QStringLiteral("beginShelfItemDrag")));
