@@ -64,10 +64,12 @@ TEST_F(AppDelegateRequestsTest, PayloadSignalIsObservedOnceAfterRegisteringTwice
 
     const QString first = announce(QStringLiteral("A1.json"), QStringLiteral("/tmp/first"));
     const QString second = announce(QStringLiteral("B2.json"), QStringLiteral("/tmp/second"));
-    // Signals arrive in order: once the second is handled, so is every copy
-    // of the first.
-    ASSERT_TRUE(
-        test::waitUntil([&] { return countLogLines("app.notification.received payload:" + second) > 0; }));
+    // Signals arrive in order: once the second's file is on the shelf, every
+    // copy of the first has been handled.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return m_doubles.m_log->contains(
+            QStringLiteral("files.addFileToShelf:/tmp/second:dragOperation:nil"));
+    }));
     EXPECT_EQ(countLogLines("app.notification.received payload:" + first), 1);
     EXPECT_EQ(countLogLines("app.notification.received payload:" + second), 1);
     EXPECT_EQ(takeCalls("files.addFileToShelf"),
