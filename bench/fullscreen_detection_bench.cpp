@@ -7,6 +7,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_engine.h"
 
+#include "bench/bench_fakes.h"
 #include <QGuiApplication>
 #include <QString>
 
@@ -16,14 +17,7 @@ namespace {
 
 using namespace kestrup;
 
-class QuietDock : public DockUtilities {
-public:
-    bool isAutoHideEnabled() override { return false; }
-    QStringList runningDockReplacementAppNames() override { return {}; }
-    double autoHideDelay() override { return kNoDockValue; }
-    double autoHideTimeModifier() override { return kNoDockValue; }
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-};
+using QuietDock = bench::QuietBottomDock;
 
 class FixedScreenShelf : public RevealShelfHost {
 public:

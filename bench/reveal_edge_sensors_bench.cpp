@@ -8,6 +8,7 @@
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
 #include "bench/bench_application.h"
+#include "bench/bench_fakes.h"
 #include "platform/screens/screens.h"
 
 #include <benchmark/benchmark.h>
@@ -16,29 +17,9 @@ namespace {
 
 using namespace kestrup;
 
-class BottomDock : public DockUtilities {
-public:
-    bool isAutoHideEnabled() override { return false; }
-    QStringList runningDockReplacementAppNames() override { return {}; }
-    double autoHideDelay() override { return kNoDockValue; }
-    double autoHideTimeModifier() override { return kNoDockValue; }
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-};
+using BottomDock = bench::QuietBottomDock;
 
-class OneScreen : public Screens {
-public:
-    OneScreen() {
-        m_screen.m_localizedName = QStringLiteral("Built-in");
-        m_screen.m_frame = QRectF(0, 0, 1920, 1080);
-        m_screen.m_visibleFrame = m_screen.m_frame;
-        m_screen.m_number = 1;
-    }
-    QList<Screen> screens() const override { return {m_screen}; }
-    std::optional<Screen> mainScreen() const override { return m_screen; }
-    std::optional<quint32> mainDisplayNumber() const override { return 1; }
-    QRectF primaryQtGeometry() const override { return m_screen.m_frame; }
-    Screen m_screen;
-};
+using bench::OneScreen;
 
 class MiddlePointer : public RevealPointerSource {
 public:

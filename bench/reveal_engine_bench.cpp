@@ -8,6 +8,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_engine.h"
 
+#include "bench/bench_fakes.h"
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -17,14 +18,7 @@ namespace {
 using namespace kestrup;
 
 // A Dock that answers at once, so the engine's own work is measured.
-class QuietDock : public DockUtilities {
-public:
-    bool isAutoHideEnabled() override { return false; }
-    QStringList runningDockReplacementAppNames() override { return {}; }
-    double autoHideDelay() override { return kNoDockValue; }
-    double autoHideTimeModifier() override { return kNoDockValue; }
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-};
+using QuietDock = bench::QuietBottomDock;
 
 struct World {
     World() {

@@ -9,6 +9,7 @@
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
+#include "bench/bench_fakes.h"
 #include "platform/screens/screens.h"
 
 #include <QCoreApplication>
@@ -31,20 +32,7 @@ public:
     DockPosition dockPosition() override { return DockPosition::bottom; }
 };
 
-class OneScreen : public Screens {
-public:
-    OneScreen() {
-        m_screen.m_localizedName = QStringLiteral("Built-in");
-        m_screen.m_frame = QRectF(0, 0, 1920, 1080);
-        m_screen.m_visibleFrame = m_screen.m_frame;
-        m_screen.m_number = 1;
-    }
-    QList<Screen> screens() const override { return {m_screen}; }
-    std::optional<Screen> mainScreen() const override { return m_screen; }
-    std::optional<quint32> mainDisplayNumber() const override { return 1; }
-    QRectF primaryQtGeometry() const override { return m_screen.m_frame; }
-    Screen m_screen;
-};
+using bench::OneScreen;
 
 class ScriptedPointer : public RevealPointerSource {
 public:

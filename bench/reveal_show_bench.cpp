@@ -12,6 +12,7 @@
 #include "app/reveal/reveal_engine.h"
 #include "app/reveal/reveal_values.h"
 #include "bench/bench_application.h"
+#include "bench/bench_fakes.h"
 #include "platform/appearance/appearance.h"
 #include "platform/shelfwindow/kestrup_shelf_window.h"
 
@@ -31,14 +32,7 @@ void ensureApplication() {
 }
 
 // A Dock that answers at once, so the engine's own work is measured.
-class QuietDock : public DockUtilities {
-public:
-    bool isAutoHideEnabled() override { return false; }
-    QStringList runningDockReplacementAppNames() override { return {}; }
-    double autoHideDelay() override { return kNoDockValue; }
-    double autoHideTimeModifier() override { return kNoDockValue; }
-    DockPosition dockPosition() override { return DockPosition::bottom; }
-};
+using QuietDock = bench::QuietBottomDock;
 
 // The second shelf's window behind a bare host.
 class WindowHost : public RevealShelfHost {

@@ -26,21 +26,6 @@ constexpr double kMinimumWidth = 130;
 constexpr double kHorizontalPadding = 20;
 constexpr double kContentHeight = 26;
 constexpr double kTopEdgeLift = 10;
-constexpr const char* kPopoverProperty = "kestrup.popover";
-
-PopoverEdge popoverEdgeOf(Qt::Edge edge) {
-    switch (edge) {
-    case Qt::TopEdge:
-        return PopoverEdge::top;
-    case Qt::BottomEdge:
-        return PopoverEdge::bottom;
-    case Qt::LeftEdge:
-        return PopoverEdge::left;
-    case Qt::RightEdge:
-        return PopoverEdge::right;
-    }
-    return PopoverEdge::top;
-}
 
 } // namespace
 
@@ -108,7 +93,6 @@ void IconImageView::presentFileNamePopover(quint64 generation, const QUrl& url) 
     popover->setContentWidget(container);
     popover->setBehaviour(PopoverBehaviour::semitransient);
     QWidget* popoverWindow = popover->window();
-    popoverWindow->setProperty(kPopoverProperty, QVariant::fromValue<QObject*>(popover.get()));
     Popover* kept = popover.release();
     kept->setParent(this);
     m_popover = popoverWindow;
@@ -137,7 +121,7 @@ void IconImageView::presentFileNamePopover(quint64 generation, const QUrl& url) 
         return;
     m_lastPreviewEdge = edge;
     m_lastPreviewAnchor = anchor;
-    kept->showRelativeTo(anchor, *superview, popoverEdgeOf(edge));
+    kept->showRelativeTo(anchor, *superview, Popover::edgeFromQt(edge));
     // Listed with the shelf without activating it: a hover never takes the
     // keyboard from the user's window.
     if (IconShelfContext* shelf = shelfContext())

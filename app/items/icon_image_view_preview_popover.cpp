@@ -36,7 +36,6 @@ constexpr double kContentInset = 3;
 constexpr double kCloseButtonSide = 14;
 constexpr double kHeaderLineStep = 14;
 constexpr double kMultiSelectionPopoverLift = 54;
-constexpr const char* kPopoverProperty = "kestrup.popover";
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -128,9 +127,7 @@ QString infoLineText(const std::optional<QUrl>& displayURL, const IconShelfConte
 // --- finding and closing popovers ------------------------------------------------------------
 
 Popover* IconImageView::popoverOfWindow(const QWidget* window) {
-    if (!window)
-        return nullptr;
-    return qobject_cast<Popover*>(window->property(kPopoverProperty).value<QObject*>());
+    return Popover::ofWindow(window);
 }
 
 void IconImageView::tearDownPopover(QWidget* popover) {
@@ -187,24 +184,6 @@ Qt::Edge IconImageView::previewPreferredEdge(Qt::Edge defaultEdge) const {
         return Qt::RightEdge;
     return Qt::TopEdge;
 }
-
-namespace {
-
-PopoverEdge popoverEdge(Qt::Edge edge) {
-    switch (edge) {
-    case Qt::TopEdge:
-        return PopoverEdge::top;
-    case Qt::BottomEdge:
-        return PopoverEdge::bottom;
-    case Qt::LeftEdge:
-        return PopoverEdge::left;
-    case Qt::RightEdge:
-        return PopoverEdge::right;
-    }
-    return PopoverEdge::top;
-}
-
-} // namespace
 
 // --- presenting -------------------------------------------------------------------------------
 
@@ -342,7 +321,6 @@ void IconImageView::presentPreviewPopover(QWidget* contentView, QWidget* positio
     popover->setContentWidget(frame);
     popover->setBehaviour(PopoverBehaviour::semitransient);
     QWidget* popoverWindow = popover->window();
-    popoverWindow->setProperty(kPopoverProperty, QVariant::fromValue<QObject*>(popover.get()));
     if (close)
         close->m_attachedPopover = popoverWindow;
     iconviews::openPreviewPopovers().append(popoverWindow);
@@ -369,7 +347,7 @@ void IconImageView::presentPreviewPopover(QWidget* contentView, QWidget* positio
     }
     m_lastPreviewEdge = edge;
     m_lastPreviewAnchor = anchor;
-    popover->showRelativeTo(anchor, *superview, popoverEdge(edge));
+    popover->showRelativeTo(anchor, *superview, Popover::edgeFromQt(edge));
     const QSizeF shownSize = popover->contentSize();
     logMemoryTrace(QStringLiteral("iconPreview.popover.show"),
                    QStringLiteral("file:%1 generation:%2 edge:%3 contentSize:%4x%5")

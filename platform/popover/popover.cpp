@@ -22,6 +22,8 @@ namespace {
 
 // The bubble's corner radius; the arrow keeps clear of the corners.
 constexpr double kCornerRadius = 6;
+// The property of a popover's window that names its popover.
+constexpr const char* kPopoverProperty = "kestrup.popover";
 
 // The bubble's colours in the dark appearance.
 QPalette darkPalette() {
@@ -260,6 +262,7 @@ Popover::~Popover() {
 void Popover::setContentWidget(QWidget* content) {
     if (!m_window) {
         m_window = std::make_unique<Window>();
+        m_window->setProperty(kPopoverProperty, QVariant::fromValue<QObject*>(this));
         m_window->m_hiddenElsewhere = [this] {
             if (m_shown)
                 close();
@@ -367,6 +370,26 @@ void Popover::setFrameOrigin(const QPointF& origin) {
 
 QWidget* Popover::window() const {
     return m_window.get();
+}
+
+Popover* Popover::ofWindow(const QWidget* window) {
+    if (!window)
+        return nullptr;
+    return qobject_cast<Popover*>(window->property(kPopoverProperty).value<QObject*>());
+}
+
+PopoverEdge Popover::edgeFromQt(Qt::Edge edge) {
+    switch (edge) {
+    case Qt::TopEdge:
+        return PopoverEdge::top;
+    case Qt::BottomEdge:
+        return PopoverEdge::bottom;
+    case Qt::LeftEdge:
+        return PopoverEdge::left;
+    case Qt::RightEdge:
+        return PopoverEdge::right;
+    }
+    return PopoverEdge::top;
 }
 
 void Popover::applyFrame() {

@@ -105,6 +105,10 @@ public:
 
     // The window itself (for grabs); null before it has content.
     QWidget* window() const;
+    // The popover whose window `window` is; none for any other widget.
+    static Popover* ofWindow(const QWidget* window);
+    // The side of an anchor named in Qt's orientation (top: the upper side).
+    static PopoverEdge edgeFromQt(Qt::Edge edge);
 
     // The placement rule itself.
     static PopoverPlacement placement(const QSizeF& contentSize, const QRectF& anchor,
