@@ -98,7 +98,10 @@ TEST_F(FullScreenDetectionX11, AFullScreenWindowHidesTheShelvesAndItsEndBringsTh
     m_actions.clear();
     player.leaveFullScreen();
     ASSERT_TRUE(test::waitUntil([&] { return !passFinds(); }, windowManagerSeconds));
-    EXPECT_TRUE(m_actions.contains(QStringLiteral("show:checkIfAnyWindowOccupiesEntireScreen")));
+    // The window may leave full screen between the pass's scan and its stale
+    // check; the shelves come back then too, under the pass's other caller.
+    const QStringList shows = m_actions.filter(QStringLiteral("show:checkIfAnyWindowOccupiesEntireScreen"));
+    EXPECT_FALSE(shows.isEmpty()) << m_actions.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(m_status->m_last.isEmpty());
 }
 
