@@ -285,6 +285,32 @@ public:
     void requestQuickLookThumbnailPreview(QWidget* positioningView, quint64 generation, const QUrl& fileURL);
     // --- end of preview support, text previews and framing
 
+    // --- preview routing and content builders
+    // Picks the preview for the item's kind (folder, text, clipping, image,
+    // video, spreadsheet, PDF or thumbnail) and starts it.
+    void routePreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    // The file type's icon from the theme, in a square with a margin.
+    void showWorkspaceIconPreview(QWidget* positioningView, quint64 generation, const QUrl& fileURL);
+    // The picture itself, decoded off the main thread at the size shown.
+    void showImagePreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    // No live spreadsheet view exists here: the thumbnail preview stands in.
+    void showSpreadsheetPreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    // The document's pages, continuous, fitted to the width.
+    void showPDFKitPreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    // The preview multiplier limited to 0.75...2.
+    static double clampedPreviewMultiplier();
+    // --- end of preview routing and content builders
+
+    // --- rich previews and cloud placeholders
+    // What the routing hands on for videos, folders and stacks, and the check
+    // that holds a cloud placeholder's preview back (true: the preview stops).
+    void showVideoPreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
+    void showFolderContentsPreview(const QUrl& folderURL, QWidget* positioningView, quint64 generation);
+    void showStackMemberPreview(const QList<QUrl>& memberURLs, QWidget* positioningView, quint64 generation,
+                                const QUrl& stackURL);
+    bool holdPreviewForCloudPlaceholder(quint64 generation, const QUrl& url);
+    // --- end of rich previews and cloud placeholders
+
     // --- stack member drags -------------------------------------------------------
     void prepareForStackMemberDrag();
     void finishStackMemberDrag();
@@ -315,9 +341,13 @@ public:
     void restoreOverflowCountIndicators();
     void installLocalKeyMonitor();
     void removeLocalKeyMonitor();
-    // Previews, the file-name popover and cloud downloads, through the
-    // icon's outward services.
+    // The last checks before the icon's hover preview shows (the left button,
+    // an open menu, the generation, a cloud placeholder, the item still being
+    // this one), then the stack's members or the routing by kind. The hover
+    // reaches it through the icon's outward services.
     void showPreview(QWidget* positioningView, quint64 generation, const QUrl& url);
+    // The file-name popover and cloud downloads, through the icon's outward
+    // services.
     void showFileNamePopover(quint64 generation, const QUrl& url);
     void beginPlaceholderDownloadOnHover(const QUrl& url);
     void triggerPlaceholderDownload(const QUrl& url, const QString& reason, bool force, bool showMessage);

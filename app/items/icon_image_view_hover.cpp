@@ -786,7 +786,7 @@ void IconImageView::runHoverPreviewWorkItem(const QUuid& token, quint64 generati
     }
     if (!previewRejectionReason(generation, url)) {
         log(QStringLiteral("✅ workItem EXECUTING: showing preview, file=") + name);
-        showPreview(this, generation, url);
+        IconOutwardServices::shared().showPreview(*this, this, generation, url);
     } else {
         log(QStringLiteral("✅ workItem EXECUTING: no preview available, showing file name, file=") + name);
         showFileNamePopover(generation, url);
@@ -935,10 +935,6 @@ void IconImageView::removeLocalKeyMonitor() {
         return;
     m_localKeyMonitorInIcons.reset();
     IconOutwardServices::shared().removeLocalKeyMonitor(*this);
-}
-
-void IconImageView::showPreview(QWidget* positioningView, quint64 generation, const QUrl& url) {
-    IconOutwardServices::shared().showPreview(*this, positioningView, generation, url);
 }
 
 void IconImageView::showFileNamePopover(quint64 generation, const QUrl& url) {

@@ -3,9 +3,9 @@
 // What an item view hands to the parts of the program that own previews,
 // cloud downloads, key handling and the item actions: the hover preview and
 // the file-name popover, the download of a cloud placeholder, the icon's
-// local key monitor, and moving an item to the Bin or off its shelf. Each
-// but the name popover does nothing until its owner installs the real one; tests install a
-// recording one. Main thread only.
+// local key monitor, and moving an item to the Bin or off its shelf. All
+// but the hover preview and the name popover do nothing until their owners
+// install the real ones; tests install a recording one. Main thread only.
 
 #include <QString>
 #include <QUrl>
@@ -25,13 +25,9 @@ public:
     // Installs `services` (not owned); null puts the do-nothing ones back.
     static void setShared(IconOutwardServices* services);
 
+    // Shows the item's hover preview (the icon's own decision and routing).
     virtual void showPreview(IconImageView& icon, QWidget* positioningView, quint64 generation,
-                             const QUrl& url) {
-        Q_UNUSED(icon);
-        Q_UNUSED(positioningView);
-        Q_UNUSED(generation);
-        Q_UNUSED(url);
-    }
+                             const QUrl& url);
     // Shows the item's full name in a popover beside the icon.
     virtual void showFileNamePopover(IconImageView& icon, quint64 generation, const QUrl& url);
     virtual void beginPlaceholderDownloadOnHover(IconImageView& icon, const QUrl& url) {

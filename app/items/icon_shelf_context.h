@@ -50,6 +50,16 @@ public:
         Q_UNUSED(scopeKey);
         return std::nullopt;
     }
+    // The shelf's navigator menus, which a hovered folder or stack opens in
+    // place of its preview while folder navigation on hover is on.
+    virtual void showFolderNavigatorMenu(IconImageView* icon, const QUrl& folderURL) {
+        Q_UNUSED(icon);
+        Q_UNUSED(folderURL);
+    }
+    virtual void showStackNavigatorMenu(IconImageView* icon, const QList<QUrl>& memberURLs) {
+        Q_UNUSED(icon);
+        Q_UNUSED(memberURLs);
+    }
     // Files shelf: closes its previews.
     virtual void closeActivePreviews() = 0;
     // The other shelf: closes its popovers and previews.

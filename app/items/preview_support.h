@@ -80,4 +80,22 @@ std::optional<QString> readTextPreviewFile(const QString& path, qint64 limit = k
 // their reader in place, and until then no clipping has text.
 std::function<std::optional<QString>(const QUrl&)>& textClippingTextSource();
 
+// The kinds of hover preview, as the routing picks them from the item.
+enum class PreviewKind {
+    folder,
+    textNoExtension,
+    textClipping,
+    image,
+    video,
+    spreadsheet,
+    pdf,
+    quickLook,
+    text
+};
+// An existing folder is a folder whatever its name; everything else goes by
+// its lower-cased extension, whether or not the file exists.
+PreviewKind previewKindForFile(const QUrl& fileURL);
+// The kind's name in the route trace ("quickLook", "textclipping", ...).
+QString previewKindName(PreviewKind kind);
+
 } // namespace kestrup
