@@ -55,6 +55,9 @@ class PopoverCloseButton;
 namespace menus {
 class MenuModel;
 }
+namespace thumbnails {
+class Generator;
+}
 
 // Slack around an overlay control's frame within which a point counts as on it.
 inline constexpr double kOverlayControlSlack = 8.0;
@@ -299,6 +302,11 @@ public:
     void showPDFKitPreview(const QUrl& fileURL, QWidget* positioningView, quint64 generation);
     // The preview multiplier limited to 0.75...2.
     static double clampedPreviewMultiplier();
+    // The pixels per point of the icon's screen (2 without one).
+    double previewBackingScale() const;
+    // Where the thumbnail preview asks for thumbnails; tests put their own
+    // generator in place.
+    static std::function<thumbnails::Generator&()>& previewThumbnailGeneratorSource();
     // --- end of preview routing and content builders
 
     // --- rich previews and cloud placeholders

@@ -311,15 +311,17 @@ void IconImageView::presentPreviewPopover(QWidget* contentView, QWidget* positio
     if (close)
         close->raise();
 
-    // The popover's content is the container with its inset on each side.
-    auto* frame = new QWidget();
-    frame->setObjectName(QStringLiteral("kestrup.preview.frame"));
-    frame->setAttribute(Qt::WA_TranslucentBackground);
-    frame->setFixedSize(int(std::lround(W + 2 * kContentInset)), int(std::lround(H + 2 * kContentInset)));
-    container->setParent(frame);
-    container->move(int(kContentInset), int(kContentInset));
-    popover->setContentWidget(frame);
+    // The popover's content is the container grown by the inset on each
+    // side; what it holds keeps its place from the container's bottom left,
+    // so the content has the inset all round.
+    const int grow = int(2 * kContentInset);
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x(), child->y() + grow);
+    container->setFixedSize(int(std::lround(W)) + grow, int(std::lround(H)) + grow);
+    popover->setContentWidget(container);
     popover->setBehaviour(PopoverBehaviour::semitransient);
+    const IconShelfContext* owningShelf = shelfContext();
+    popover->setAnimates(!(owningShelf && owningShelf->isScreenshotsShelfExpanded()));
     QWidget* popoverWindow = popover->window();
     if (close)
         close->m_attachedPopover = popoverWindow;

@@ -60,6 +60,9 @@ public:
         Q_UNUSED(icon);
         Q_UNUSED(memberURLs);
     }
+    // Whether the Screenshots & Downloads shelf is expanded: popovers then
+    // appear without their fade.
+    virtual bool isScreenshotsShelfExpanded() const { return false; }
     // Files shelf: closes its previews.
     virtual void closeActivePreviews() = 0;
     // The other shelf: closes its popovers and previews.

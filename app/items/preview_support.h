@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -79,6 +80,13 @@ std::optional<QString> readTextPreviewFile(const QString& path, qint64 limit = k
 // The plain text a text clipping file holds, or none; the item actions put
 // their reader in place, and until then no clipping has text.
 std::function<std::optional<QString>(const QUrl&)>& textClippingTextSource();
+
+// The size a thumbnail of `imageSize` points is shown at in a preview of
+// `side`: its own when it fits, else scaled to `side` keeping its aspect.
+QSizeF thumbnailPreviewDisplaySize(const QSizeF& imageSize, double side);
+// The size a picture is shown at: scaled down (never up) to fit a square of
+// `limit`.
+QSizeF imagePreviewDisplaySize(const QSizeF& imageSize, double limit);
 
 // The kinds of hover preview, as the routing picks them from the item.
 enum class PreviewKind {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -342,6 +343,22 @@ void Popover::showWindow() {
     if (!wasShown)
         Q_EMIT willShow();
     applyFrame();
+    // A fade still running from an earlier showing ends where it is.
+    for (QPropertyAnimation* running :
+         m_window->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        running->stop();
+    // Windows drawn offscreen have no opacity to fade.
+    static const bool canFade = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (!wasShown && m_animates && canFade) {
+        m_window->setWindowOpacity(0);
+        auto* fade = new QPropertyAnimation(m_window.get(), "windowOpacity", m_window.get());
+        fade->setDuration(int(kFadeInDuration * 1000));
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else if (!wasShown && m_window->windowOpacity() < 1) {
+        m_window->setWindowOpacity(1);
+    }
     m_window->show();
     m_window->raise();
     m_shown = true;

@@ -81,6 +81,12 @@ public:
     void setBehaviour(PopoverBehaviour behaviour) { m_behaviour = behaviour; }
     PopoverBehaviour behaviour() const { return m_behaviour; }
 
+    // Whether the window fades in when it appears (off: it is there at once).
+    void setAnimates(bool animates) { m_animates = animates; }
+    bool animates() const { return m_animates; }
+    // How long the fade-in takes, in seconds.
+    static constexpr double kFadeInDuration = 0.15;
+
     // Shows the window at its frame, without an arrow; nothing when it has
     // no content.
     void show();
@@ -138,6 +144,7 @@ private:
     double m_arrowOffset = 0;
     bool m_shown = false;
     bool m_dark = false;
+    bool m_animates = false;
     PopoverBehaviour m_behaviour = PopoverBehaviour::applicationDefined;
     bool m_watching = false;
     QMetaObject::Connection m_stateConnection;

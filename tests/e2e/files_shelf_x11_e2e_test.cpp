@@ -7,6 +7,7 @@
 #include "platform/x11/x11_clients.h"
 #include "platform/x11/xcb_support.h"
 #include "tests/e2e/instance_log.h"
+#include "tests/e2e/x11_instance.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/x11_test_window.h"
 
@@ -204,6 +205,49 @@ TEST_F(FilesShelfX11E2E, SeededItemsStandWhereTheMetricsSay) {
             EXPECT_NEAR(std::abs(boxes[i].center().x() - boxes[i - 1].center().x()), step, 1.5);
         }
     }
+    panel.reset();
+}
+
+// The pointer comes to rest on a picture's icon: after the hover delay its
+// preview opens above the shelf, the picture at its own size.
+TEST_F(FilesShelfX11E2E, HoveringAPictureShowsItsPreviewAboveTheShelf) {
+    const QColor colour(200, 30, 160);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = makePath(QStringLiteral("items/poster.png"));
+    ASSERT_TRUE(picture.save(path));
+    writeSettings({{QStringLiteral("debugModeKey"), true},
+                   {QStringLiteral("generateThumbnailsPref"), true},
+                   {QStringLiteral("KestrupFiles"), QVariantList{QUrl::fromLocalFile(path).toString()}}});
+    auto panel = std::make_unique<test::X11TestWindow>(panelFrame, true, qint64(getppid()));
+    panel->setStrut(ScreenEdge::bottom, 64, root);
+    startBesidePanel();
+
+    const QRect shelf(3, 1011, 554, 64);
+    QRect icon;
+    ASSERT_TRUE(test::waitUntil([&] {
+        icon = boxOf(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(shelf), colour);
+        return icon.width() > 10;
+    })) << log().toStdString();
+    const QPoint centre = shelf.topLeft() + icon.center();
+    // In from the side, then onto the icon, as a hand would bring it.
+    ASSERT_TRUE(test::movePointer(centre.x() - 60, centre.y()));
+    ASSERT_TRUE(test::movePointer(centre.x(), centre.y()));
+
+    QRect preview;
+    const bool shown = test::waitUntil(
+        [&] {
+            const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            preview = boxOf(screen.copy(0, 0, root.width(), shelf.top()), colour);
+            return preview.width() >= 290;
+        },
+        15);
+    test::saveArtefact(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                       QStringLiteral("files-shelf-hover-preview"));
+    ASSERT_TRUE(shown) << log().toStdString();
+    EXPECT_NEAR(preview.width(), 300, 1);
+    EXPECT_NEAR(preview.height(), 200, 1);
+    EXPECT_NEAR(preview.center().x(), centre.x(), 40);
     panel.reset();
 }
 

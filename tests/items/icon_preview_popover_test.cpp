@@ -87,9 +87,11 @@ TEST_F(IconPreviewPopoverTest, FramesTheContentUnderTheHeaderAndListsThePopover)
     EXPECT_TRUE(popover->isShown());
     EXPECT_EQ(popover->contentSize(), QSizeF(306, 266));
     ASSERT_NE(container(), nullptr);
-    EXPECT_EQ(container()->size(), QSize(300, 260));
-    // (3, 3) from the container's bottom left.
-    EXPECT_EQ(view->geometry(), QRect(3, 57, 300, 200));
+    // Laid out as 300 × 260, then grown to the popover's content, everything
+    // keeping its place from the bottom left: the content is inset by 3 all
+    // round.
+    EXPECT_EQ(container()->size(), QSize(306, 266));
+    EXPECT_EQ(view->geometry(), QRect(3, 63, 300, 200));
     auto* title = container()->findChild<QLabel*>(QStringLiteral("kestrup.preview.title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->geometry().width(), 268);
@@ -98,8 +100,9 @@ TEST_F(IconPreviewPopoverTest, FramesTheContentUnderTheHeaderAndListsThePopover)
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->property("kestrup.fullText").toString().contains(QStringLiteral("  ·  1.5 kB")))
         << info->property("kestrup.fullText").toString().toStdString();
-    // 35.5 below the top, the title's 21.5 and 14 more.
-    EXPECT_EQ(info->geometry().top(), 24);
+    // 35.5 below the laid-out top (the title's 21.5 and 14 more), 6 lower
+    // once grown.
+    EXPECT_EQ(info->geometry().top(), 30);
     EXPECT_EQ(container()->findChild<QLabel*>(QStringLiteral("kestrup.preview.added")), nullptr);
     auto* close = container()->findChild<PopoverCloseButton*>();
     ASSERT_NE(close, nullptr);
@@ -144,7 +147,7 @@ TEST_F(IconPreviewPopoverTest, HeaderAndCloseButtonFollowTheSizeAndTheIconsSetti
     auto* added = container()->findChild<QLabel*>(QStringLiteral("kestrup.preview.added"));
     ASSERT_NE(added, nullptr);
     // The added line sits 14 below the info line.
-    EXPECT_EQ(added->geometry().top(), 38);
+    EXPECT_EQ(added->geometry().top(), 44);
     // Without a generation nothing is checked or validated later.
     EXPECT_FALSE(m_icon->m_previewValidationWorkItem.isValid());
 }

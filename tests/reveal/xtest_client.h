@@ -13,6 +13,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <unistd.h>
+
 namespace kestrup::test {
 
 // Another X client making input through XTest; whatever it holds is
@@ -41,7 +43,9 @@ public:
     // right click on the desktop) with Escape until the pointer can be
     // grabbed; false when it stays held.
     bool freePointer() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
+        // The window manager may be slow to take its menu down on a busy
+        // machine: up to 2 s, one Escape each 20 ms.
+        for (int attempt = 0; attempt < 100; ++attempt) {
             std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
                 xcb_grab_pointer_reply(m_connection,
                                        xcb_grab_pointer(m_connection, 0, m_root, 0, XCB_GRAB_MODE_ASYNC,
@@ -56,6 +60,7 @@ public:
             }
             fake(XCB_KEY_PRESS, kEscape);
             fake(XCB_KEY_RELEASE, kEscape);
+            usleep(20000);
         }
         return false;
     }

@@ -35,6 +35,16 @@ public:
             m_onItemSourceLabel();
         return m_sourceLabels.contains(fileURL) ? std::optional(m_sourceLabels.value(fileURL)) : std::nullopt;
     }
+    void showFolderNavigatorMenu(IconImageView*, const QUrl& folderURL) override {
+        m_navigatorMenus.append(QStringLiteral("folder:") + folderURL.fileName());
+    }
+    void showStackNavigatorMenu(IconImageView*, const QList<QUrl>& memberURLs) override {
+        QStringList names;
+        for (const QUrl& member : memberURLs)
+            names.append(member.fileName());
+        m_navigatorMenus.append(QStringLiteral("stack:") + names.join(QLatin1Char(',')));
+    }
+    bool isScreenshotsShelfExpanded() const override { return m_screenshotsShelfExpanded; }
     void closeActivePreviews() override { m_calls.append(QStringLiteral("closeActivePreviews")); }
     void closeAllPopoversAndPreviews() override {
         m_calls.append(QStringLiteral("closeAllPopoversAndPreviews"));
@@ -169,6 +179,9 @@ public:
     QList<QWidget*> m_unregisteredPopovers;
     QList<QWidget*> m_registeredPopovers;
     bool m_multiSelectionPopoverShown = false;
+    bool m_screenshotsShelfExpanded = false;
+    // "folder:<name>" or "stack:<member names>", one per navigator menu.
+    QStringList m_navigatorMenus;
     QHash<QUrl, QString> m_sourceLabels;
     // Runs while an icon asks for a source label (while it builds a preview).
     std::function<void()> m_onItemSourceLabel;
