@@ -4,16 +4,14 @@
 
 #include "app/items/icon_image_view.h"
 #include "bench/bench_application.h"
+#include "bench/bench_photos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,21 +36,8 @@ const QString& photoPath() {
     static QString path;
     if (!folder) {
         folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/hover-preview-bench-XXXXXX"));
-        QImage image(6000, 4000, QImage::Format_RGB32);
-        QLinearGradient gradient(0, 0, 6000, 4000);
-        gradient.setColorAt(0, QColor(40, 120, 200));
-        gradient.setColorAt(1, QColor(220, 140, 40));
-        QPainter(&image).fillRect(image.rect(), gradient);
-        QRandomGenerator random(7);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int n = int(random.bounded(48)) - 24;
-                const QRgb p = line[x];
-                line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255),
-                               qBound(0, qBlue(p) + n, 255));
-            }
-        }
+        const QImage image =
+            bench::noisyPhoto(QSize(6000, 4000), QColor(40, 120, 200), QColor(220, 140, 40), 7);
         path = folder->filePath(QStringLiteral("photo.jpg"));
         QImageWriter writer(path, "jpeg");
         writer.setQuality(92);

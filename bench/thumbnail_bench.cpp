@@ -6,6 +6,7 @@
 // cache hit: building the request context and looking its key up.
 
 #include "app/items/thumbnail_cache.h"
+#include "bench/bench_photos.h"
 #include "platform/thumbnails/desktop_thumbnail_generator.h"
 #include "platform/thumbnails/freedesktop_cache.h"
 
@@ -15,8 +16,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -48,24 +47,10 @@ void ensureApplication() {
         new QGuiApplication(argc, argv);
 }
 
-// Noise over a gradient, so the JPEGs are as large as real photos.
+// Twelve different photos: the hue turns with the seed.
 QImage photo(int seed) {
-    QImage image(6000, 4000, QImage::Format_RGB32);
-    QLinearGradient gradient(0, 0, 6000, 4000);
-    gradient.setColorAt(0, QColor::fromHsv((seed * 30) % 360, 180, 220));
-    gradient.setColorAt(1, QColor::fromHsv((seed * 30 + 150) % 360, 200, 80));
-    QPainter(&image).fillRect(image.rect(), gradient);
-    QRandomGenerator random(quint32(seed + 1));
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int n = int(random.bounded(48)) - 24;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255),
-                           qBound(0, qBlue(p) + n, 255));
-        }
-    }
-    return image;
+    return bench::noisyPhoto(QSize(6000, 4000), QColor::fromHsv((seed * 30) % 360, 180, 220),
+                             QColor::fromHsv((seed * 30 + 150) % 360, 200, 80), quint32(seed + 1));
 }
 
 // The twelve photos, made once per run.

@@ -4,6 +4,7 @@
 #include "app/foundation/log.h"
 #include "app/foundation/memory_trace.h"
 #include "app/items/icon_image_view.h"
+#include "app/items/icon_image_view_geometry.h"
 #include "app/items/icon_outward_services.h"
 #include "app/items/icon_shelf_context.h"
 #include "app/items/preview_support.h"
@@ -43,125 +44,6 @@ const QSet<QString>& spreadsheetExtensions() {
     return list;
 }
 
-const QSet<QString>& textExtensions() {
-    static const QSet<QString> list = extensionSet({"md",
-                                                    "txt",
-                                                    "text",
-                                                    "log",
-                                                    "c",
-                                                    "cpp",
-                                                    "cs",
-                                                    "java",
-                                                    "js",
-                                                    "ts",
-                                                    "jsx",
-                                                    "tsx",
-                                                    "py",
-                                                    "rb",
-                                                    "php",
-                                                    "go",
-                                                    "rs",
-                                                    "swift",
-                                                    "sh",
-                                                    "bash",
-                                                    "bat",
-                                                    "zsh",
-                                                    "pl",
-                                                    "pm",
-                                                    "lua",
-                                                    "sql",
-                                                    "kt",
-                                                    "groovy",
-                                                    "scala",
-                                                    "r",
-                                                    "sas",
-                                                    "erl",
-                                                    "ex",
-                                                    "exs",
-                                                    "clj",
-                                                    "cljs",
-                                                    "hs",
-                                                    "ml",
-                                                    "elm",
-                                                    "vb",
-                                                    "vbs",
-                                                    "ps1",
-                                                    "psm1",
-                                                    "fish",
-                                                    "awk",
-                                                    "sed",
-                                                    "xml",
-                                                    "css",
-                                                    "scss",
-                                                    "sass",
-                                                    "less",
-                                                    "jsp",
-                                                    "aspx",
-                                                    "vue",
-                                                    "ejs",
-                                                    "erb",
-                                                    "handlebars",
-                                                    "hbs",
-                                                    "twig",
-                                                    "ds2",
-                                                    "json",
-                                                    "yaml",
-                                                    "yml",
-                                                    "csv",
-                                                    "tsv",
-                                                    "ini",
-                                                    "toml",
-                                                    "plist",
-                                                    "properties",
-                                                    "config",
-                                                    "conf",
-                                                    "env",
-                                                    "rc",
-                                                    "markdown",
-                                                    "rst",
-                                                    "adoc",
-                                                    "asciidoc",
-                                                    "tex",
-                                                    "latex",
-                                                    "bib",
-                                                    "wiki",
-                                                    "gitignore",
-                                                    "gitattributes",
-                                                    "gitmodules",
-                                                    "dockerfile",
-                                                    "makefile",
-                                                    "cmake",
-                                                    "gradle",
-                                                    "sbt",
-                                                    "bashrc",
-                                                    "bash_profile",
-                                                    "zshrc",
-                                                    "profile",
-                                                    "inputrc",
-                                                    "vimrc",
-                                                    "editorconfig",
-                                                    "npmrc",
-                                                    "yarnrc",
-                                                    "dart",
-                                                    "coffee",
-                                                    "svelte",
-                                                    "hcl",
-                                                    "m",
-                                                    "rmd",
-                                                    "mat",
-                                                    "mako",
-                                                    "jinja",
-                                                    "vagrantfile",
-                                                    "terraform",
-                                                    "tf",
-                                                    "pp",
-                                                    "puppet",
-                                                    "hocon",
-                                                    "graphql",
-                                                    "gql"});
-    return list;
-}
-
 // The extension as the routing compares it: the text after the name's last
 // dot, lower-cased ("" for a name without a dot).
 QString routingExtension(const QUrl& url) {
@@ -191,7 +73,7 @@ PreviewKind previewKindForFile(const QUrl& fileURL) {
         return PreviewKind::spreadsheet;
     if (extension == QLatin1String("pdf"))
         return PreviewKind::pdf;
-    if (!textExtensions().contains(extension))
+    if (!iconlayout::isTextLikeExtension(extension))
         return PreviewKind::quickLook;
     return PreviewKind::text;
 }

@@ -4,6 +4,7 @@
 #include "app/items/icon_image_view.h"
 #include "app/items/thumbnail_cache.h"
 #include "app/preferences/setting_values.h"
+#include "tests/support/held_thumbnail_generator.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_animator.h"
 #include "tests/support/recording_files_window_services.h"
@@ -12,46 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace kestrup {
 namespace {
-
-// Keeps every request until the test answers it.
-class HeldGenerator : public thumbnails::Generator {
-public:
-    void generateBestRepresentation(const std::shared_ptr<thumbnails::Request>& request,
-                                    thumbnails::Completion completion) override {
-        std::lock_guard guard(m_lock);
-        m_requests.append(request);
-        m_completions.append(std::move(completion));
-    }
-    void cancelRequest(const std::shared_ptr<thumbnails::Request>&) override {}
-
-    int count() {
-        std::lock_guard guard(m_lock);
-        return int(m_requests.size());
-    }
-    QSizeF size(int index) {
-        std::lock_guard guard(m_lock);
-        return m_requests.at(index)->size();
-    }
-    void answer(int index, QColor colour) {
-        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-        image.fill(colour);
-        thumbnails::Completion completion;
-        {
-            std::lock_guard guard(m_lock);
-            completion = m_completions.at(index);
-        }
-        completion(thumbnails::Representation{thumbnails::RepresentationType::thumbnail, image});
-    }
-
-private:
-    std::mutex m_lock;
-    QList<std::shared_ptr<thumbnails::Request>> m_requests;
-    QList<thumbnails::Completion> m_completions;
-};
 
 class FilesShelfIconViewsTest : public test::KestrupTest {
 protected:
@@ -73,7 +36,7 @@ protected:
     std::shared_ptr<test::RecordingFilesWindowServices> m_services =
         std::make_shared<test::RecordingFilesWindowServices>();
     FilesWindowController m_controller{m_services};
-    HeldGenerator m_generator;
+    test::HeldThumbnailGenerator m_generator;
     ThumbnailCache m_cache{m_generator};
 };
 
@@ -90,7 +53,8 @@ TEST_F(FilesShelfIconViewsTest, ThumbnailsAreAskedForAtThreeQuartersOfTheIconSiz
         // The factory returns with a placeholder at once.
         EXPECT_FALSE(icon->image().isNull());
         ASSERT_TRUE(waitForRequests(int(i) + 1));
-        EXPECT_EQ(m_generator.size(int(i)), QSizeF(cases[i].m_thumbnailSide, cases[i].m_thumbnailSide))
+        EXPECT_EQ(m_generator.request(int(i))->size(),
+                  QSizeF(cases[i].m_thumbnailSide, cases[i].m_thumbnailSide))
             << "icon size " << cases[i].m_iconSize;
     }
 }
@@ -108,7 +72,7 @@ TEST_F(FilesShelfIconViewsTest, ALateThumbnailReachesOnlyTheIconsThatStillShowIt
     reused->m_associatedFileURL = file(QStringLiteral("other.png"));
     removed.reset();
 
-    m_generator.answer(0, Qt::red);
+    m_generator.answer(0, QSize(48, 48), Qt::red);
     ASSERT_TRUE(test::waitUntil([&] { return kept->image().pixelColor(24, 24) == QColor(Qt::red); }));
     test::processEvents();
     EXPECT_EQ(reused->image(), placeholder);

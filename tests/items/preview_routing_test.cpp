@@ -10,6 +10,7 @@
 #include "platform/thumbnails/thumbnail_generator.h"
 
 #include "tests/support/debug_log_capture.h"
+#include "tests/support/held_thumbnail_generator.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/recording_icon_shelf.h"
 
@@ -22,56 +23,8 @@
 #include <QPdfView>
 #include <QPdfWriter>
 
-#include <mutex>
-
 namespace kestrup {
 namespace {
-
-// A thumbnail generator whose requests wait until the test answers them.
-class HeldPreviewGenerator : public thumbnails::Generator {
-public:
-    void generateBestRepresentation(const std::shared_ptr<thumbnails::Request>& request,
-                                    thumbnails::Completion completion) override {
-        std::lock_guard guard(m_lock);
-        m_requests.append(request);
-        m_completions.append(std::move(completion));
-    }
-    void cancelRequest(const std::shared_ptr<thumbnails::Request>&) override {}
-
-    qsizetype count() {
-        std::lock_guard guard(m_lock);
-        return m_requests.size();
-    }
-    std::shared_ptr<thumbnails::Request> request(qsizetype index) {
-        std::lock_guard guard(m_lock);
-        return m_requests.at(index);
-    }
-    // Answers a request with a picture of `pixels`, or with nothing.
-    void answer(qsizetype index, std::optional<QSize> pixels,
-                thumbnails::RepresentationType type = thumbnails::RepresentationType::thumbnail) {
-        thumbnails::Completion completion;
-        {
-            std::lock_guard guard(m_lock);
-            completion = m_completions.at(index);
-        }
-        if (!pixels) {
-            completion(std::nullopt);
-            return;
-        }
-        QImage image(*pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(46, 139, 87));
-        QPainter painter(&image);
-        painter.setBrush(QColor(255, 215, 0));
-        painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(*pixels)).adjusted(8, 8, -8, -8));
-        painter.end();
-        completion(thumbnails::Representation{type, image});
-    }
-
-private:
-    std::mutex m_lock;
-    QList<std::shared_ptr<thumbnails::Request>> m_requests;
-    QList<thumbnails::Completion> m_completions;
-};
 
 // A hovered icon in a shown shelf view, its generation current, the left
 // button up, thumbnails from the held generator.
@@ -151,7 +104,7 @@ protected:
         test::saveArtefact(m_icon->m_previewPopover->grab().toImage(), artefact);
     }
 
-    HeldPreviewGenerator m_generator;
+    test::HeldThumbnailGenerator m_generator;
     test::RecordingIconShelf m_context;
     QWidget m_shelf;
     IconImageView* m_icon = nullptr;
@@ -267,7 +220,7 @@ TEST_F(PreviewRoutingTest, RouteTracesNameTheKindAndExtensionOnlyWhileTracing) {
 
 TEST_F(PreviewRoutingTest, ThumbnailRequestSideFollowsTheLimitedMultiplier) {
     const QUrl url = useFile(QStringLiteral("archive.zip"));
-    qsizetype index = 0;
+    int index = 0;
     for (const auto& [multiplier, side] :
          std::initializer_list<std::pair<double, double>>{{1.0, 380}, {0.5, 285}, {3.0, 760}}) {
         RuntimeValues::shared().setPreviewSizeMultiplier(multiplier);
@@ -294,7 +247,7 @@ TEST_F(PreviewRoutingTest, ThumbnailShowsInsetByThreeAndAStaleOneTakesThePreview
     m_icon->requestQuickLookThumbnailPreview(m_icon, 7, url);
     ASSERT_EQ(m_generator.count(), 1);
     EXPECT_EQ(m_generator.request(0)->scale(), scale);
-    m_generator.answer(0, QSizeF(300 * scale, 200 * scale).toSize());
+    m_generator.answer(0, QSizeF(300 * scale, 200 * scale).toSize(), QColor(46, 139, 87));
     ASSERT_TRUE(
         test::waitUntil([&] { return shown(QStringLiteral("kestrup.preview.thumbnail")) != nullptr; }));
     EXPECT_EQ(shown(QStringLiteral("kestrup.preview.thumbnail"))->size(), QSize(306, 206));

@@ -4,12 +4,11 @@
 
 #include "platform/dispatch/dispatch.h"
 #include "tests/support/debug_log_capture.h"
+#include "tests/support/held_thumbnail_generator.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QFile>
 #include <QImage>
-
-#include <mutex>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -17,52 +16,7 @@
 namespace kestrup {
 namespace {
 
-using thumbnails::Representation;
 using thumbnails::RepresentationType;
-
-// Records every request and cancellation; the test completes them.
-class FakeGenerator : public thumbnails::Generator {
-public:
-    struct Pending {
-        std::shared_ptr<thumbnails::Request> request;
-        thumbnails::Completion completion;
-    };
-
-    void generateBestRepresentation(const std::shared_ptr<thumbnails::Request>& request,
-                                    thumbnails::Completion completion) override {
-        std::lock_guard guard(m_lock);
-        m_pending.append(Pending{request, std::move(completion)});
-    }
-    void cancelRequest(const std::shared_ptr<thumbnails::Request>& request) override {
-        std::lock_guard guard(m_lock);
-        m_cancelled.append(request);
-    }
-
-    int requestCount() {
-        std::lock_guard guard(m_lock);
-        return int(m_pending.size());
-    }
-    int cancelCount() {
-        std::lock_guard guard(m_lock);
-        return int(m_cancelled.size());
-    }
-    Pending pending(int index) {
-        std::lock_guard guard(m_lock);
-        return m_pending.at(index);
-    }
-    // Answers the request with a picture of `size` pixels (or only an icon).
-    void complete(int index, QSize size = QSize(64, 64),
-                  RepresentationType type = RepresentationType::thumbnail) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        pending(index).completion(Representation{type, image});
-    }
-
-private:
-    std::mutex m_lock;
-    QList<Pending> m_pending;
-    QList<std::shared_ptr<thumbnails::Request>> m_cancelled;
-};
 
 // What the callbacks received, in the order they ran.
 struct Received {
@@ -95,10 +49,10 @@ protected:
         return m_cache->makeRequestContext(url, size, natural, 2.0);
     }
     bool waitForRequests(int count) {
-        return test::waitUntil([&] { return m_generator.requestCount() >= count; });
+        return test::waitUntil([&] { return m_generator.count() >= count; });
     }
 
-    FakeGenerator m_generator;
+    test::HeldThumbnailGenerator m_generator;
     std::unique_ptr<ThumbnailCache> m_cache;
 };
 
@@ -114,10 +68,10 @@ TEST_F(ThumbnailCacheTest, EqualContextsShareOneGenerationAndImageInOrder) {
     m_cache->requestThumbnail(second, received.callback(2));
     ASSERT_TRUE(waitForRequests(1));
     test::processEvents();
-    EXPECT_EQ(m_generator.requestCount(), 1);
-    EXPECT_EQ(m_generator.pending(0).request->pixelBox(), QSize(128, 128));
+    EXPECT_EQ(m_generator.count(), 1);
+    EXPECT_EQ(m_generator.request(0)->pixelBox(), QSize(128, 128));
 
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     // Never inline: the callbacks wait for the main queue.
     EXPECT_TRUE(received.images.isEmpty());
     ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == 2; }));
@@ -191,7 +145,7 @@ TEST_F(ThumbnailCacheTest, FileTouchedMidRunDeliversNothingAndStoresNothing) {
     changed.write("more");
     changed.close();
 
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == 1; }));
     EXPECT_FALSE(received.images[0]);
     EXPECT_FALSE(m_cache->cachedImage(built.cacheKey));
@@ -204,8 +158,8 @@ TEST_F(ThumbnailCacheTest, IconOrNothingDeliversNothing) {
     m_cache->requestThumbnail(context(url, {32, 32}), received.callback(1));
     m_cache->requestThumbnail(context(url, {48, 48}), received.callback(2));
     ASSERT_TRUE(waitForRequests(2));
-    m_generator.complete(0, QSize(32, 32), RepresentationType::icon);
-    m_generator.pending(1).completion(std::nullopt);
+    m_generator.answer(0, QSize(32, 32), Qt::red, RepresentationType::icon);
+    m_generator.completion(1)(std::nullopt);
     ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == 2; }));
     EXPECT_FALSE(received.images[0]);
     EXPECT_FALSE(received.images[1]);
@@ -232,7 +186,7 @@ TEST_F(ThumbnailCacheTest, ClearAllMidRunServesWaitersAtOnceAndIgnoresLateComple
     EXPECT_EQ(log.linesContaining("MEMORY_TRACE | event:thumbnailCache.clearAll rssMB:").size(), 1);
     EXPECT_EQ(log.linesContaining("Warning: Removed all thumbnails...").size(), 1);
 
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     clock.advance(1);
     test::processEvents();
     EXPECT_EQ(received.images.size(), 2);
@@ -246,7 +200,7 @@ TEST_F(ThumbnailCacheTest, ContextBuiltBeforeClearAllGetsNothing) {
     Received received;
     m_cache->requestThumbnail(built, received.callback(1));
     ASSERT_TRUE(waitForRequests(1));
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == 1; }));
     EXPECT_FALSE(received.images[0]);
     EXPECT_EQ(m_cache->count(), 0);
@@ -266,7 +220,7 @@ TEST_F(ThumbnailCacheTest, RemovalsForgetEveryKeyOfTheFileAndLeaveNoVersions) {
     m_cache->requestThumbnail(kept, received.callback(3));
     ASSERT_TRUE(waitForRequests(3));
     for (int i = 0; i < 3; ++i)
-        m_generator.complete(i);
+        m_generator.answer(i, QSize(64, 64));
     ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == 3; }));
     EXPECT_EQ(m_cache->debugSummary(),
               "thumbnailURLs:2 thumbnailKeys:3 thumbnailInFlight:0 thumbnailURLVersions:0");
@@ -310,7 +264,7 @@ TEST_F(ThumbnailCacheTest, RemovalMidRunServesWaitersAndDropsTheLateResult) {
     ASSERT_TRUE(
         test::waitUntil([&] { return received.images.size() == 1 && m_generator.cancelCount() == 1; }));
     EXPECT_FALSE(received.images[0]);
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     test::processEvents();
     EXPECT_EQ(received.images.size(), 1);
     EXPECT_EQ(m_cache->debugSummary(),
@@ -325,7 +279,7 @@ TEST_F(ThumbnailCacheTest, ItemPastTheCountLimitEvictsTheLeastRecentlyUsedAndPru
         contexts.append(context(file(QStringLiteral("f%1.png").arg(i)), {4, 4}));
         m_cache->requestThumbnail(contexts.last(), received.callback(i));
         ASSERT_TRUE(waitForRequests(i + 1));
-        m_generator.complete(i, QSize(8, 8));
+        m_generator.answer(i, QSize(8, 8));
         ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == i + 1; }));
         // The first one is used again just before the last arrives, so the
         // second is the least recently used.
@@ -349,7 +303,7 @@ TEST_F(ThumbnailCacheTest, CostLimitEvictsOldestFirst) {
         contexts.append(context(file(QStringLiteral("big%1.png").arg(i)), {1024, 1024}));
         m_cache->requestThumbnail(contexts.last(), received.callback(i));
         ASSERT_TRUE(waitForRequests(i + 1));
-        m_generator.complete(i, QSize(16, 16));
+        m_generator.answer(i, QSize(16, 16));
         ASSERT_TRUE(test::waitUntil([&] { return received.images.size() == i + 1; }));
     }
     EXPECT_EQ(m_cache->count(), 3);
@@ -364,7 +318,7 @@ TEST_F(ThumbnailCacheTest, DestroyedCacheIgnoresALateCompletion) {
     m_cache->requestThumbnail(context(url), received.callback(1));
     ASSERT_TRUE(waitForRequests(1));
     m_cache.reset();
-    m_generator.complete(0);
+    m_generator.answer(0, QSize(64, 64));
     test::processEvents();
     EXPECT_TRUE(received.images.isEmpty());
 }
