@@ -11,6 +11,7 @@
 #include "tests/support/kestrup_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -89,14 +90,18 @@ TEST_F(PointerRevealX11E2E, ThePointerAtTheBottomEdgeBringsTheShelvesBack) {
         test::waitUntil([&] { return log().contains(QStringLiteral("STARTUP_WINDOW_OPEN | realized")); },
                         windowManagerSeconds))
         << log().toStdString();
+    // The launch's own show may end later on a busy machine: the shelves
+    // must be out of sight after it, however long it takes.
     int step = 0;
-    test::waitUntil(
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    EXPECT_TRUE(test::waitUntil(
         [&] {
             movePointer(awayX, 540 + (++step % 2));
-            return false;
+            return sinceOpen.elapsed() > 12000 && !isOnScreen(shelfOf(pid));
         },
-        12);
-    EXPECT_FALSE(isOnScreen(shelfOf(pid))) << log().toStdString();
+        windowManagerSeconds))
+        << log().toStdString();
     grab(QStringLiteral("pointer-reveal-hidden-after-launch"));
 
     // Back whole on the screen within two seconds.

@@ -10,6 +10,7 @@
 
 #include "tests/support/debug_log_capture.h"
 #include "tests/support/fixed_text_measurer.h"
+#include "tests/support/held_thumbnail_generator.h"
 #include "tests/support/kestrup_test.h"
 #include "tests/support/syslog_capture.h"
 
@@ -241,6 +242,12 @@ protected:
         m_savedMultiplier = RuntimeValues::shared().previewSizeMultiplier();
         RuntimeValues::shared().setPreviewSizeMultiplier(1.0);
         m_savedClipping = textClippingTextSource();
+        // The thumbnail the previews fall back to is asked of a generator
+        // that never answers.
+        m_savedGenerator = IconImageView::previewThumbnailGeneratorSource();
+        IconImageView::previewThumbnailGeneratorSource() = [this]() -> thumbnails::Generator& {
+            return m_generator;
+        };
         m_shelf.resize(300, 200);
         m_icon = new IconImageView(&m_shelf);
         m_icon->setGeometry(100, 100, 64, 64);
@@ -253,6 +260,7 @@ protected:
         m_icon->hidePreview();
         iconviews::isMouseInsideIcon = false;
         textClippingTextSource() = m_savedClipping;
+        IconImageView::previewThumbnailGeneratorSource() = m_savedGenerator;
         RuntimeValues::shared().setPreviewSizeMultiplier(m_savedMultiplier);
         KestrupTest::TearDown();
     }
@@ -268,6 +276,8 @@ protected:
     IconImageView* m_icon = nullptr;
     double m_savedMultiplier = 1.0;
     std::function<std::optional<QString>(const QUrl&)> m_savedClipping;
+    test::HeldThumbnailGenerator m_generator;
+    std::function<thumbnails::Generator&()> m_savedGenerator;
 };
 
 TEST_F(TextPreviewTest, AreaFollowsTheLimitedMultiplier) {
@@ -315,7 +325,8 @@ TEST_F(TextPreviewTest, TextFileShowsItsTextUnlessStaleOrNotUTF8) {
     m_icon->m_previewGeneration = 5;
     const QUrl latin = use(QStringLiteral("latin.txt"), "caf\xE9");
     m_icon->showTextFilePreview(latin, m_icon, 5);
-    EXPECT_FALSE(test::waitUntil([&] { return shownText() != nullptr; }, 0.5));
+    EXPECT_TRUE(test::waitUntil([&] { return m_generator.count() == 1; }));
+    EXPECT_FALSE(shownText());
 }
 
 TEST_F(TextPreviewTest, ClippingShowsItsTextOrFallsBack) {
@@ -323,6 +334,7 @@ TEST_F(TextPreviewTest, ClippingShowsItsTextOrFallsBack) {
     textClippingTextSource() = [](const QUrl&) { return std::optional<QString>(); };
     m_icon->showTextClippingPreview(url, m_icon, 3);
     EXPECT_FALSE(shownText());
+    EXPECT_EQ(m_generator.count(), 1) << "the thumbnail instead";
     textClippingTextSource() = [](const QUrl&) { return std::optional<QString>(QStringLiteral("clipped")); };
     m_icon->showTextClippingPreview(url, m_icon, 2); // stale generation
     EXPECT_FALSE(shownText());
