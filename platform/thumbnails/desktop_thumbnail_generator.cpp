@@ -248,9 +248,31 @@ int DesktopThumbnailGenerator::decodeCount() const {
     return d->decodes->load();
 }
 
+void DesktopThumbnailGenerator::waitForRunningWork(int milliseconds) {
+    d->pool.clear();
+    d->pool.waitForDone(milliseconds);
+}
+
+namespace {
+
+DesktopThumbnailGenerator* sharedInstance = nullptr;
+
+// A thumbnail still being made when the application object goes would use
+// what is being torn down after it: it is given a moment to end first.
+void waitForSharedWork() {
+    if (sharedInstance)
+        sharedInstance->waitForRunningWork(3000);
+}
+
+} // namespace
+
 Generator& sharedGenerator() {
     // Kept for the life of the process: requests may still be running at exit.
-    static DesktopThumbnailGenerator* generator = new DesktopThumbnailGenerator();
+    static DesktopThumbnailGenerator* generator = [] {
+        sharedInstance = new DesktopThumbnailGenerator();
+        qAddPostRoutine(waitForSharedWork);
+        return sharedInstance;
+    }();
     return *generator;
 }
 

@@ -36,6 +36,10 @@ public:
     // a PDF renderer or a thumbnailer) rather than read from the cache.
     int decodeCount() const;
 
+    // Drops the requests not yet started and waits up to `milliseconds` for
+    // the running ones.
+    void waitForRunningWork(int milliseconds);
+
 private:
     struct Shared;
     std::shared_ptr<Shared> d;
