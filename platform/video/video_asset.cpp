@@ -36,6 +36,9 @@ public:
         });
     }
 
+    // Nothing shows the player any more: it stops rather than play on unseen.
+    ~PlayerView() override { m_asset->stop(); }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);

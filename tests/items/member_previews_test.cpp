@@ -216,6 +216,15 @@ TEST_F(MemberPreviewsTest, FoldersWithNothingToListShowTheirName) {
         EXPECT_FALSE(logs.linesContaining(c.m_logLine).isEmpty());
         m_icon->closeFileNamePopover();
     }
+
+    // A drag over an icon shows the name at once, listing nothing.
+    file(QStringLiteral("Dragged over/a.txt"), 1);
+    iconviews::isDraggingOverIconView = true;
+    showFolder(QUrl::fromLocalFile(makePath(QStringLiteral("Dragged over"))));
+    iconviews::isDraggingOverIconView = false;
+    EXPECT_NE(m_icon->m_popover, nullptr);
+    test::waitUntil([] { return false; }, 0.2);
+    EXPECT_EQ(m_icon->m_previewPopover, nullptr);
 }
 
 TEST_F(MemberPreviewsTest, AStaleHoverDropsTheListing) {

@@ -120,7 +120,10 @@ TEST_F(VideoPreviewTest, PlaysMutedAtTheSizeOfItsPicture) {
         EXPECT_TRUE(m_icon->m_activeVideoPreviewLoadToken.has_value());
         if (c.m_width == 1920)
             test::saveArtefact(m_icon->m_previewPopover->grab().toImage(), QStringLiteral("video-preview"));
+        // Closing the preview stops the player, whoever still holds it.
         m_icon->hidePreview();
+        test::processEvents();
+        EXPECT_FALSE(player->m_asset->isPlaying());
     }
 }
 
