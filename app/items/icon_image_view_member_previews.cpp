@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -335,6 +336,22 @@ QWidget* IconImageView::makeMemberListContent(const QList<QUrl>& items, const QS
     const double w = std::max(m.m_listWidth - 2 * p, 80.0);
     const int iconSide = whole(i);
 
+    // Files of one type share their picture: looking a type's icon up is
+    // what a long list would spend most of its time on.
+    QHash<QString, QPixmap> iconsByType;
+    const auto iconFor = [&iconsByType, iconSide](const QString& path) {
+        const QFileInfo info(path);
+        const QString type = info.isDir() ? QStringLiteral("/") : info.suffix().toLower();
+        if (!type.isEmpty()) {
+            if (const auto found = iconsByType.constFind(type); found != iconsByType.constEnd())
+                return *found;
+        }
+        const QPixmap pixmap =
+            QPixmap::fromImage(resizedImage(workspaceIconImage(path, iconSide), {iconSide, iconSide}));
+        if (!type.isEmpty())
+            iconsByType.insert(type, pixmap);
+        return pixmap;
+    };
     double y = g;
     for (qsizetype index = 0; index < items.size(); ++index) {
         const QUrl& item = items.at(index);
@@ -348,8 +365,7 @@ QWidget* IconImageView::makeMemberListContent(const QList<QUrl>& items, const QS
         auto* icon = new QLabel(row);
         icon->setObjectName(QStringLiteral("kestrup.preview.memberRow.icon"));
         icon->setGeometry(QRectF(0, (R - i) / 2, i, i).toRect());
-        icon->setPixmap(QPixmap::fromImage(resizedImage(
-            workspaceIconImage(QDir::cleanPath(item.toLocalFile()), iconSide), {iconSide, iconSide})));
+        icon->setPixmap(iconFor(QDir::cleanPath(item.toLocalFile())));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
         const double D = memberRowDetailWidth(detailWidths.value(index), w, m.m_detailShare);
