@@ -28,11 +28,13 @@
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
+#include <QStringList>
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -318,6 +320,96 @@ public:
                                 const QUrl& stackURL);
     bool holdPreviewForCloudPlaceholder(quint64 generation, const QUrl& url);
     // --- end of rich previews and cloud placeholders
+
+    // --- folder, stack and video previews, destination menus
+    // The list previews of a folder's entries (newest first) and of a stack's
+    // members (in member order, each with a remove button).
+    struct MemberListMetrics {
+        double m_s = 1.0; // the multiplier limited to 0.85...1.2
+        double m_t = 1.0; // the multiplier limited to 0.75...2
+        double m_padding = 0.0;
+        double m_gap = 0.0;
+        double m_rowSpacing = 0.0;
+        double m_rowHeight = 0.0;
+        double m_iconSize = 0.0;
+        double m_nameFontSize = 0.0;
+        double m_detailFontSize = 0.0;
+        double m_nameColumn = 0.0;
+        double m_detailColumn = 0.0;
+        double m_maximumListHeight = 0.0;
+        double m_contentHeight = 0.0;
+        double m_contentWidth = 0.0;
+        double m_listWidth = 0.0;
+        double m_listHeight = 0.0;
+        double m_detailShare = 0.0;
+    };
+    // The list's sizes for `itemCount` rows whose widest name and detail
+    // measure as given, on a screen `screenHeight` points high.
+    static MemberListMetrics memberListMetrics(bool stack, double multiplier, qsizetype itemCount,
+                                               double widestName, double widestDetail, double screenHeight);
+    // The width of a row's detail column for a detail measuring `detailWidth`.
+    static double memberRowDetailWidth(double detailWidth, double rowWidth, double share);
+    // A folder preview lists at most this many of the newest entries; its
+    // title still counts them all.
+    static constexpr qsizetype kFolderPreviewRowLimit = 500;
+    struct FolderPreviewListing {
+        QList<QUrl> m_entries;      // newest first, at most the limit
+        QStringList m_details;      // the size-and-date line of each
+        qsizetype m_totalCount = 0; // every visible entry
+    };
+    // Lists the visible entries of `path` with their details (any thread);
+    // none when the folder cannot be read.
+    static std::optional<FolderPreviewListing> listFolderForPreview(const QString& path,
+                                                                    qsizetype limit = kFolderPreviewRowLimit);
+    // Shows a listing read off the main thread, when the hover still wants it.
+    void presentFolderContentsPreview(const QUrl& folderURL, QWidget* positioningView, quint64 generation,
+                                      const std::optional<FolderPreviewListing>& listing);
+    // The scrolling list of `items`; a stack's list gets remove buttons.
+    QWidget* makeMemberListContent(const QList<QUrl>& items, const QStringList& details,
+                                   const std::optional<QUrl>& stackURL, QWidget* positioningView,
+                                   QSizeF* listSize);
+    // The height of the usable area of the screen the preview opens on.
+    double previewScreenHeight(QWidget* positioningView) const;
+    // A remove button of a stack's list was clicked.
+    void removeStackMemberFromPreview(QObject* sender);
+
+    // A video preview's asset with its muted player (video_preview_player.h).
+    class VideoPreviewPlayer;
+    // The video preview's size for a video of `videoSize` at the preview
+    // multiplier (limited to 0.75...2).
+    static QSizeF videoPreviewSize(const QSizeF& videoSize, double multiplier);
+    // Ends a load: clears its fields unless a player from it is shown.
+    static void scheduleVideoPreviewCleanup(QPointer<IconImageView> icon, std::optional<QUuid> token,
+                                            std::shared_ptr<std::atomic_bool> presented);
+    // Plays a shown player when its load is still the icon's and the preview
+    // still wanted; otherwise stops it for good.
+    static void startVideoPreviewPlayback(QPointer<IconImageView> icon, QUuid token, quint64 generation,
+                                          const QUrl& fileURL, std::shared_ptr<VideoPreviewPlayer> player);
+
+    // Destination and folder menus.
+    struct FilesFoldersMenuEntry {
+        QUrl m_url;
+        QString m_displayName;
+        bool m_isNavigableFolder = false;
+    };
+    struct DestinationMenuDirectoryCacheEntry {
+        QDateTime m_modifiedDate;
+        QList<FilesFoldersMenuEntry> m_entries;
+    };
+    // A folder's name in a menu: the file name ("/" for the root).
+    static QString menuDisplayName(const QUrl& url);
+    static bool isUserDownloadsFolder(const QUrl& url);
+    static QImage menuFolderIcon(const QUrl& url);
+    // The 16 × 16 menu icon of `url`, made once per path (at most 200 kept).
+    static QImage cachedMenuIcon(const QUrl& url);
+    // Folder listings of the menus by standard path, bounded by the trim.
+    static QHash<QString, DestinationMenuDirectoryCacheEntry>& destinationMenuDirectoryCache();
+    static constexpr qsizetype kDestinationMenuDirectoryCacheLimit = 128;
+    static void trimDestinationMenuDirectoryCache();
+    // The folder-menu order: navigable folders first, then names in natural
+    // order.
+    static bool precedesInFolderMenu(const FilesFoldersMenuEntry& a, const FilesFoldersMenuEntry& b);
+    // --- end of folder, stack and video previews, destination menus
 
     // --- stack member drags -------------------------------------------------------
     void prepareForStackMemberDrag();

@@ -148,6 +148,15 @@ public:
         Q_UNUSED(stackURL);
         return false;
     }
+    // Takes `members` out of the stack; with `returnToShelf` they go back on
+    // the shelf beside it and the message names the first. False when the
+    // shelf holds no such stack or removed nothing.
+    virtual bool removeMembersFromStack(const QList<QUrl>& members, const QUrl& stack, bool returnToShelf) {
+        Q_UNUSED(members);
+        Q_UNUSED(stack);
+        Q_UNUSED(returnToShelf);
+        return false;
+    }
     // Keeps the shelf's selection in step with the icon's.
     virtual void toggleIconSelection(IconImageView* icon) { Q_UNUSED(icon); }
     // Files shelf: the folder the shelf stores its copies in (empty: none),

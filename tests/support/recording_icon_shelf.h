@@ -80,6 +80,11 @@ public:
         m_ungrouped.append(stackURL);
         return m_stackNames.remove(stackURL) > 0;
     }
+    // Records the removal; answers m_removesStackMembers.
+    bool removeMembersFromStack(const QList<QUrl>& members, const QUrl& stack, bool returnToShelf) override {
+        m_stackMemberRemovals.append({members, stack, returnToShelf});
+        return m_removesStackMembers;
+    }
     void toggleIconSelection(IconImageView* icon) override { m_selectionReports.append(icon); }
     QString filesShelfStorageFolderPath() const override { return m_storageFolderPath; }
     // The file's own area when the test gave one, else the common one.
@@ -171,6 +176,14 @@ public:
     QStringList m_hoverCalls;
     int m_pillSuspensionCount = 0;
     QList<QUrl> m_ungrouped;
+    struct StackMemberRemoval {
+        QList<QUrl> m_members;
+        QUrl m_stack;
+        bool m_returnToShelf = false;
+        bool operator==(const StackMemberRemoval&) const = default;
+    };
+    QList<StackMemberRemoval> m_stackMemberRemovals;
+    bool m_removesStackMembers = true;
     QList<IconImageView*> m_selectionReports;
     mutable QList<QPair<QUrl, std::optional<int>>> m_deleteCopyQuestions;
 
