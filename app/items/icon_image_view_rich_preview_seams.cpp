@@ -23,10 +23,4 @@ void IconImageView::showStackMemberPreview(const QList<QUrl>& memberURLs, QWidge
     showFileNamePopover(generation, stackURL);
 }
 
-bool IconImageView::holdPreviewForCloudPlaceholder(quint64 generation, const QUrl& url) {
-    Q_UNUSED(generation);
-    Q_UNUSED(url);
-    return false;
-}
-
 } // namespace kestrup
