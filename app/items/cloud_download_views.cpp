@@ -55,6 +55,11 @@ ActivitySpinnerView::ActivitySpinnerView(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
+ActivitySpinnerView::~ActivitySpinnerView() {
+    // A spinner that goes while spinning leaves no ticking timer behind.
+    m_ticker.cancel();
+}
+
 void ActivitySpinnerView::setControlSize(ControlSize size) {
     m_controlSize = size;
     update();

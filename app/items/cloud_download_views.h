@@ -43,6 +43,7 @@ public:
     static constexpr int kSpokeCount = 12;
 
     explicit ActivitySpinnerView(QWidget* parent = nullptr);
+    ~ActivitySpinnerView() override;
 
     ControlSize controlSize() const { return m_controlSize; }
     void setControlSize(ControlSize size);

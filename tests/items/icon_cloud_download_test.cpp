@@ -285,6 +285,7 @@ TEST_F(IconCloudDownload, AnIconThatGoesAwayIsNotKeptForItsChecks) {
     m_icon = nullptr;
     m_clock->advance(31);
     EXPECT_TRUE(m_shelf.m_messages.isEmpty());
+    EXPECT_EQ(m_clock->pendingCount(), 0) << "neither a check nor the spinner's ticks are left";
 }
 
 TEST_F(IconCloudDownload, APlaceholderHoldsItsPreviewBackAndEveryListedFileIsCheckedAgain) {
