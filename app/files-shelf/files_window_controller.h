@@ -489,6 +489,14 @@ public:
     void handleCloudPlaceholder(const QUrl& fileURL, bool reportFailure);
     // Tells the user of a failed download, once per path.
     void reportCloudDownloadFailure(const QUrl& fileURL);
+    // --- cloud placeholders and downloads
+    // Puts the cloud badge on the icon of a file found to be a placeholder and
+    // lists the file once, or takes the file off the list and the flag off
+    // the icon. Main thread.
+    static void applyCloudPlaceholderState(bool isPlaceholder, const QUrl& url, IconImageView* icon);
+    // Takes the shelf's message down when `text` is the one still shown.
+    void dismissTemporaryMessageIfShown(const QString& text);
+    // --- end of cloud placeholders and downloads
 
     // True exactly when the item left the shelf completely.
     bool removeFile(const QUrl& fileURL, std::optional<int> areaIndex, const QString& caller, bool dontWarn);

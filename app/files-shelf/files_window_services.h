@@ -372,10 +372,8 @@ public:
     virtual void highlightRecentShelfIcon(FilesWindowController& controller, IconImageView* icon,
                                           double decorationSize);
     // Asks the cloud-placeholder test about `url` and puts its answer on the icon.
-    virtual void applyCloudPlaceholderState(FilesWindowController&, IconImageView* icon, const QUrl& url) {
-        Q_UNUSED(icon);
-        Q_UNUSED(url);
-    }
+    virtual void applyCloudPlaceholderState(FilesWindowController& controller, IconImageView* icon,
+                                            const QUrl& url);
 
     // --- notes, file history and old items ---
     // Opens a note with the notes application (free function of the note

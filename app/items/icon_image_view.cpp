@@ -6,6 +6,7 @@
 #include "app/items/icon_image_view_geometry.h"
 #include "app/items/overlay_views.h"
 #include "app/preferences/setting_values.h"
+#include "platform/notifications/notification_center.h"
 #include "platform/symbols/symbols.h"
 
 #include <QAbstractButton>
@@ -156,9 +157,12 @@ IconImageView::IconImageView(QWidget* parent) : ShelfView(parent) {
     m_overlayControls[static_cast<size_t>(OverlayControl::deleteCheckbox)]->setCheckable(true);
     updateTrackingAreas();
     updateAccessibility();
+    observeDropshareUploads();
 }
 
 IconImageView::~IconImageView() {
+    if (m_dropshareUploadObserverToken)
+        NotificationCenter::defaultCenter().removeObserver(m_dropshareUploadObserverToken);
     // A hovered icon that a relayout replaces lets go of what it held.
     removeLocalKeyMonitor();
     setSuppressesShelfOrnamentsForHoverInteraction(false);
@@ -287,8 +291,7 @@ void IconImageView::layoutPass() {
             m_shelfTagTintMaskLayer = QRectF(QPointF(0, 0), size());
     }
     layoutShelfAgeIndicator();
-    if (m_activityOverlayView)
-        m_activityOverlayView->setGeometry(rect());
+    layoutActivityOverlay();
     layoutRunningAppIndicator();
     updateAccessibility();
 }

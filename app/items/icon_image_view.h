@@ -237,6 +237,47 @@ public:
     // Where the pointer is on screen; tests put their own source in place.
     static std::function<QPointF()>& pointerLocationSource();
 
+    // --- cloud placeholders and downloads
+    // What the icon's outward services run by default: the download of a
+    // cloud placeholder from a hover, a badge click or a menu (true when the
+    // shelf was asked for it), and the hover's quiet first request.
+    bool performPlaceholderDownloadTrigger(const QUrl& url, const QString& reason, bool force,
+                                           bool showMessage);
+    void performPlaceholderDownloadOnHover(const QUrl& url);
+    // The placeholder badge was clicked: a forced download with its message.
+    void handlePlaceholderIndicatorClick();
+    // The short menu shown in place of the item menu for a placeholder.
+    std::shared_ptr<menus::MenuModel> placeholderContextMenu(const QUrl& url);
+    // Background work on the item (downloads, uploads, shares): the activity
+    // overlay shows while one runs. Any thread; the work hops to the main one.
+    void beginActivity(const QString& identifier);
+    void beginActivity(const QString& identifier, double timeout, bool noTimeout);
+    void endActivity(const QString& identifier);
+    struct ActivityOverlayMetrics {
+        double m_diameter = 0.0;
+        double m_indicatorSide = 0.0;
+        double m_cornerRadius = 0.0;
+    };
+    ActivityOverlayMetrics activityOverlayMetrics() const;
+    void showActivityOverlay();
+    void hideActivityOverlay();
+    void layoutActivityOverlay();
+    // The icon's placeholder badges (views named kPlaceholderIndicatorIdentifier).
+    QList<QWidget*> placeholderIndicatorViews() const;
+    // A followed download is checked once a second, this many times at most.
+    static constexpr int kPlaceholderDownloadCheckRounds = 30;
+    static constexpr double kPlaceholderDownloadFailureMessageSeconds = 4.0;
+    int m_placeholderDownloadCheckRound = 0;
+    dispatch::WorkItem m_placeholderDownloadCheckWorkItem;
+    // The persistent "Downloading" message this icon put on its shelf.
+    std::optional<QString> m_placeholderDownloadMessage;
+    quint64 m_dropshareUploadObserverToken = 0;
+    void observeDropshareUploads();
+    void scheduleCloudDownloadCheck(const QUrl& url);
+    void runCloudDownloadCheck(const QUrl& url);
+    void followPlaceholderDownload(const QUrl& url);
+    // --- end of cloud placeholders and downloads
+
     // --- colour tags ------------------------------------------------------------
     void applyShelfTagDisplay();
     static void refreshShelfTagDisplays(QWidget* root, const QUrl& fileURL, const QString& scopeKey);

@@ -6,10 +6,10 @@
 // bottom left) and placed through `flippedFrame`, the one conversion to Qt's
 // top-left frames.
 
-#include "app/dock/cloud_placeholder_detector.h"
 #include "app/foundation/localized.h"
 #include "app/foundation/memory_trace.h"
 #include "app/foundation/views/theme_colours.h"
+#include "app/items/cloud_placeholder_state.h"
 #include "app/items/icon_image_view.h"
 #include "app/items/icon_shelf_context.h"
 #include "app/items/overlay_views.h"
@@ -283,7 +283,7 @@ void IconImageView::presentPreviewPopover(QWidget* contentView, QWidget* positio
             elideToWidth(line);
             y -= kHeaderLineStep;
         }
-        if (displayURL && isCloudPlaceholderFile(*displayURL)) {
+        if (displayURL && cloud::isCloudPlaceholderFile(*displayURL)) {
             QLabel* line =
                 makeHeaderLabel(localized(QStringLiteral("File is in the cloud (not available locally)")),
                                 detailFont, QColor(255, 149, 0), Qt::ElideRight, container);

@@ -194,6 +194,20 @@ public:
         Q_UNUSED(reason);
     }
 
+    // --- cloud placeholders and downloads
+    // Asks for a cloud file's contents to be fetched; by default its first
+    // byte is read off the main thread, which makes a sync client fetch it.
+    virtual void triggerCloudDownload(const QUrl& fileURL, bool showMessage);
+    // Takes the shelf's message down when `text` is still the one shown.
+    virtual void dismissTemporaryMessageIfShown(const QString& text) { Q_UNUSED(text); }
+    // The shelf's handler of a re-checked placeholder: a file no longer a
+    // placeholder leaves the list and the shelf lays its icons out again.
+    virtual void handleCloudPlaceholderCheckResult(bool isPlaceholder, const QUrl& fileURL) {
+        Q_UNUSED(isPlaceholder);
+        Q_UNUSED(fileURL);
+    }
+    // --- end of cloud placeholders and downloads
+
     // The Files shelf of the program, when the icon's own fields name none.
     static IconShelfContext* applicationFilesShelf();
     static void setApplicationFilesShelf(IconShelfContext* shelf);

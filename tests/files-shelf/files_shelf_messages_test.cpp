@@ -174,5 +174,24 @@ TEST_F(TemporaryMessages, ADropShelfTakesTheMessagesAndItsLastOneEndsTheAction) 
     EXPECT_EQ(c().m_temporaryMessageWindow, nullptr) << "nothing shown on the Files shelf";
 }
 
+TEST_F(TemporaryMessages, AKeptMessageIsTakenDownByItsOwnTextOnly) {
+    const QString downloading = QStringLiteral("Downloading \"plan.key\" from cloud...");
+    c().showTemporaryMessage(downloading, std::nullopt);
+    m_clock->advance(0.3);
+    c().dismissTemporaryMessageIfShown(QStringLiteral("Something else"));
+    m_clock->advance(5);
+    EXPECT_EQ(shown(), downloading);
+
+    c().showTemporaryMessage(QStringLiteral("Newer"), std::nullopt);
+    m_clock->advance(0.3);
+    c().dismissTemporaryMessageIfShown(downloading);
+    m_clock->advance(5);
+    EXPECT_EQ(shown(), QStringLiteral("Newer")) << "a message that replaced it stays";
+
+    c().dismissTemporaryMessageIfShown(QStringLiteral("Newer"));
+    m_clock->advance(0.5);
+    EXPECT_EQ(c().m_temporaryMessageWindow, nullptr);
+}
+
 } // namespace
 } // namespace kestrup

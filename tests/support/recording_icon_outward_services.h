@@ -34,11 +34,37 @@ public:
     }
     void beginPlaceholderDownloadOnHover(IconImageView& icon, const QUrl& url) override {
         m_calls.append({QStringLiteral("beginPlaceholderDownloadOnHover"), &icon, url, 0, {}});
+        if (m_runsPlaceholderDownloads)
+            IconOutwardServices::beginPlaceholderDownloadOnHover(icon, url);
     }
-    void triggerPlaceholderDownload(IconImageView& icon, const QUrl& url, const QString& reason, bool,
-                                    bool) override {
+    void triggerPlaceholderDownload(IconImageView& icon, const QUrl& url, const QString& reason, bool force,
+                                    bool showMessage) override {
         m_calls.append({QStringLiteral("triggerPlaceholderDownload"), &icon, url, 0, reason});
+        if (m_runsPlaceholderDownloads)
+            IconOutwardServices::triggerPlaceholderDownload(icon, url, reason, force, showMessage);
     }
+    // The item actions of the placeholder menu.
+    void showGetInfo(IconImageView& icon) override {
+        m_calls.append({QStringLiteral("showGetInfo"), &icon, icon.m_associatedFileURL, 0, {}});
+    }
+    void copyFileInfo(IconImageView& icon, const QUrl& url) override {
+        m_calls.append({QStringLiteral("copyFileInfo"), &icon, url, 0, {}});
+    }
+    void downloadCloudFileNow(IconImageView& icon) override {
+        m_calls.append({QStringLiteral("downloadCloudFileNow"), &icon, icon.m_associatedFileURL, 0, {}});
+    }
+    void revealInFinder(IconImageView& icon) override {
+        m_calls.append({QStringLiteral("revealInFinder"), &icon, icon.m_associatedFileURL, 0, {}});
+    }
+    void copyPathname(IconImageView& icon) override {
+        m_calls.append({QStringLiteral("copyPathname"), &icon, icon.m_associatedFileURL, 0, {}});
+    }
+    void openPreferencesWithTabIndex(IconImageView& icon, int tabIndex) override {
+        m_calls.append({QStringLiteral("openPreferencesWithTabIndex"), &icon, {}, quint64(tabIndex), {}});
+    }
+    // Whether the downloads also run as the program runs them (they are only
+    // recorded otherwise).
+    bool m_runsPlaceholderDownloads = false;
     void installLocalKeyMonitor(IconImageView& icon) override {
         m_calls.append({QStringLiteral("installLocalKeyMonitor"), &icon, {}, 0, {}});
     }

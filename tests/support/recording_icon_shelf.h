@@ -136,6 +136,18 @@ public:
         m_reloads.append({secondary, reason});
     }
 
+    // --- cloud placeholders and downloads
+    void triggerCloudDownload(const QUrl& fileURL, bool showMessage) override {
+        m_cloudDownloads.append({fileURL, showMessage});
+    }
+    void dismissTemporaryMessageIfShown(const QString& text) override { m_dismissedMessages.append(text); }
+    void handleCloudPlaceholderCheckResult(bool isPlaceholder, const QUrl& fileURL) override {
+        m_placeholderCheckResults.append({isPlaceholder, fileURL});
+    }
+    QList<QPair<QUrl, bool>> m_cloudDownloads;
+    QStringList m_dismissedMessages;
+    QList<QPair<bool, QUrl>> m_placeholderCheckResults;
+
     void record(const QString& call, const QList<IconImageView*>& icons) {
         m_calls.append(call);
         m_iconCalls.append({call, icons});
