@@ -52,7 +52,9 @@ protected:
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         std::printf("result %d\n", int(action));
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        // The drag returns once the drop was sent; the target reads the data
+        // afterwards, so the source stays a while to answer it.
+        QTimer::singleShot(5000, qApp, &QApplication::quit);
     }
     void showEvent(QShowEvent*) override {
         QTimer::singleShot(200, this, [] {
