@@ -102,6 +102,17 @@ TEST_F(FilesShelfDropDestinationTest,
     EXPECT_EQ(m_drops->count("applyZoom:draggingEntered"), 1);
 }
 
+TEST_F(FilesShelfDropDestinationTest, APromiseOnlyDragShowsTheDropTargetsBeforeAnyFileExists) {
+    setAreaCount(2);
+    const auto promise = formatDrag({{"XdndDirectSave0", "a.txt"}});
+    EXPECT_EQ(c().draggingUpdated(at(promise.get())), Qt::IgnoreAction)
+        << "without a receiver, nothing to take";
+    m_drops->m_promises = true;
+    settingValues().MoveFilesOnDragInPref.set(true);
+    EXPECT_EQ(c().draggingUpdated(at(promise.get())), Qt::CopyAction) << "no file URLs: a copy";
+    EXPECT_EQ(m_drops->count("showDropZones:promised"), 1);
+}
+
 TEST_F(FilesShelfDropDestinationTest, AnAreaReservedForTheClipboardClearsTheAcceptedHover) {
     setAreaCount(2);
     FilesShelfAreaMonitorConfig clipboard;

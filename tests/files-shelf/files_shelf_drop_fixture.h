@@ -33,6 +33,9 @@ public:
     bool m_appDrawer = false;
     bool m_activatedDropShelf = false;
     bool m_overDropTargets = false;
+    // The drag offers a file promise (no Linux program does; the branch is
+    // reached only here).
+    bool m_promises = false;
     std::optional<QList<QUrl>> m_internalURLs;
     QList<QUrl> m_zoneActionURLs;
     QList<QUrl> m_downloads;
@@ -80,6 +83,7 @@ public:
         return m_appDrawer;
     }
     bool isDragThatActivatedShelf(const QMimeData*) override { return m_activatedDropShelf; }
+    bool canReadFilePromises(const QMimeData*) override { return m_promises; }
     void syncCompletedGlobalDragState(FilesWindowController&, const QString& reason, bool) override {
         record("syncGlobalDrag:" + reason);
     }

@@ -5,6 +5,7 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/files-shelf/files_window_services.h"
 #include "app/preferences/setting_values.h"
+#include "platform/input/drag_pasteboard.h"
 #include "tests/support/kestrup_test.h"
 
 #include <QFileInfo>
@@ -99,7 +100,10 @@ protected:
 TEST_F(FilesShelfDropX11, AFileDraggedFromAnotherProgramLandsOnTheShelf) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString file = writeFile("Work/dragged.txt", "from another program");
+    const qint64 changeCount = input::DragPasteboard::shared().changeCount();
     dragOntoShelf({"--file", file});
+    EXPECT_GT(input::DragPasteboard::shared().changeCount(), changeCount)
+        << "the drag took the drag selection";
     EXPECT_TRUE(test::waitUntil([&] { return storedNames().contains("dragged.txt"); }))
         << storedNames().join(", ").toStdString();
     EXPECT_TRUE(m_result.startsWith("result 1")) << m_result.toStdString() << " (a copy)";
