@@ -116,6 +116,42 @@ TEST_F(FilesShelfDropStoreTest, TheLinkedZoneActsOnTheStoredFilesWhenItsTypesAcc
     EXPECT_TRUE(store(files({"c.txt"})).isEmpty()) << "an inactive zone is no linked zone";
 }
 
+TEST_F(FilesShelfDropStoreTest, LimitsWaitForTheGroupingOfADrop) {
+    settingValues().maxFilesCount.set(2);
+    const QUrl kept = files({"kept.txt"}).first();
+    c().addFileToShelf(kept, "dragOperation");
+    store(files({"a.txt", "b.txt", "c.txt"}));
+    ASSERT_EQ(stacks().size(), 1) << "three items became one stack";
+    EXPECT_EQ(c().m_storedFiles.size(), 2);
+    EXPECT_TRUE(c().m_storedFiles.contains(kept)) << "no item was trimmed while the stack was still to come";
+    EXPECT_FALSE(c().m_suspendFileLimitEnforcement);
+}
+
+TEST_F(FilesShelfDropStoreTest, TheDropShelfFallbackStoresAndClosesTheDrag) {
+    const QList<QUrl> dropped = files({"a.txt", "b.txt"});
+    revealModuleValues().m_isDragging = true;
+    c().m_lastTemporaryDropShelfDragHoverState =
+        FilesWindowController::TemporaryDropShelfDragHoverState{7, {}, 0};
+    c().commitTemporaryDropShelfFallback(dropped, 0, 7);
+    ASSERT_EQ(stacks().size(), 1);
+    EXPECT_EQ(c().m_lastTemporaryDropShelfFallbackCommitChangeCount, 7);
+    EXPECT_FALSE(c().m_lastTemporaryDropShelfDragHoverState.has_value());
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(m_drops->count("endDropPresentation"), 1);
+    EXPECT_EQ(m_drops->count("syncGlobalDrag:temporaryDropShelfFallback"), 1);
+
+    // The same two again: nothing stored, the drag still closed.
+    m_drops->m_calls.clear();
+    revealModuleValues().m_isDragging = true;
+    const QList<QUrl> before = c().m_storedFiles;
+    c().commitTemporaryDropShelfFallback(dropped, 0, 8);
+    EXPECT_EQ(c().m_storedFiles, before);
+    EXPECT_TRUE(m_messages.contains("Stack already exists"));
+    EXPECT_EQ(c().m_lastTemporaryDropShelfFallbackCommitChangeCount, 8);
+    EXPECT_FALSE(dragging());
+    EXPECT_TRUE(m_relayouts.contains("temporaryDropShelfFallbackDuplicateStack!"));
+}
+
 TEST_F(FilesShelfDropStoreTest, ARefreshWaitsWhileNewItemsBounce) {
     c().m_activeLastAddedFileBounceURLs.insert(QUrl("file:///bouncing"));
     m_relayouts.clear();
