@@ -11,14 +11,17 @@
 #include "app/files-shelf/files_window_controller.h"
 #include "app/foundation/geometry.h"
 #include "app/foundation/string_format.h"
+#include "app/foundation/views/list_card_operations.h"
 #include "app/preferences/setting_values.h"
 #include "app/reveal/reveal_values.h"
+#include "platform/symbols/symbols.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 
 namespace kestrup {
@@ -103,11 +106,17 @@ void FilesWindowController::installShelfDropHandling() {
 
 void FilesWindowController::setDropIconSymbol(const QString& symbolName) {
     m_dropIconSymbolName = symbolName;
-    if (m_dropIconView) {
-        m_dropIconView->setProperty("symbolName", symbolName);
-        m_dropIconView->setAccessibleDescription(u"Drop icon"_s);
-        m_dropIconView->update();
-    }
+    auto* icon = qobject_cast<QLabel*>(m_dropIconView.data());
+    if (!icon)
+        return;
+    // In the chrome tint at the empty-state alpha, as set-up draws it.
+    const SettingValues& values = settingValues();
+    QColor tint = shelfChromeTintColor();
+    tint.setAlphaF(float(values.shelfChromeTintAlphaPercentPref.get() / 100.0 *
+                         values.shelfEmptyStateAlphaMultiplierPercentPref.get() / 100.0));
+    icon->setPixmap(
+        QPixmap::fromImage(symbols::symbolImage(symbolName, QSize(40, 40), tint, icon->devicePixelRatioF())));
+    icon->setAccessibleDescription(u"Drop icon"_s);
 }
 
 FilesWindowController::DropAreaAtPoint

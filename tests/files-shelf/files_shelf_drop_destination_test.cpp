@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,14 @@ TEST_F(FilesShelfDropDestinationTest, AnAreaReservedForTheClipboardClearsTheAcce
 }
 
 TEST_F(FilesShelfDropDestinationTest, LeavingKeepsOrTakesDownThePresentation) {
+    QLabel dropIcon;
+    c().m_dropIconView = &dropIcon;
     const auto data = fileDrag({fileURL("Work/a.txt")});
     ASSERT_EQ(c().draggingEntered(at(data.get())), Qt::CopyAction);
+    EXPECT_EQ(c().m_dropIconSymbolName, QStringLiteral("tray.and.arrow.down.fill"));
+    EXPECT_EQ(dropIcon.accessibleDescription(), QStringLiteral("Drop icon"));
+    const qint64 filledIcon = dropIcon.pixmap().cacheKey();
+    EXPECT_FALSE(dropIcon.pixmap().isNull());
 
     // Without a sender, held button, live session: the presentation stays.
     m_drops->m_calls.clear();
@@ -137,6 +144,7 @@ TEST_F(FilesShelfDropDestinationTest, LeavingKeepsOrTakesDownThePresentation) {
     EXPECT_EQ(m_drops->count("endDropPresentation"), 0);
     EXPECT_TRUE(dragging());
     EXPECT_EQ(c().m_dropIconSymbolName, QStringLiteral("tray.and.arrow.down"));
+    EXPECT_NE(dropIcon.pixmap().cacheKey(), filledIcon);
 
     // Over the drop targets, even with the button released.
     m_dropStoreServices->m_buttons = Qt::NoButton;
@@ -164,6 +172,7 @@ TEST_F(FilesShelfDropDestinationTest, LeavingKeepsOrTakesDownThePresentation) {
                                              "restoreScreen", "syncGlobalDrag:draggingExitedMouseReleased"}));
     EXPECT_FALSE(dragging());
     c().m_dropZoneFolderBrowserWindow = nullptr;
+    c().m_dropIconView = nullptr;
 }
 
 TEST_F(FilesShelfDropDestinationTest, QtDragEventsReachTheShelfInItsOwnSpace) {
