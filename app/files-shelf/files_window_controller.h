@@ -12,6 +12,7 @@
 // it reads two settings already loaded (the content mode and the utility
 // button scale) and the list of screens.
 
+#include "app/files-shelf/files_shelf_drop_services.h"
 #include "app/files-shelf/files_shelf_drop_target.h"
 #include "app/files-shelf/files_shelf_icon_metrics.h"
 #include "app/files-shelf/files_shelf_menu_titles.h"
@@ -1463,6 +1464,79 @@ public:
     // The edge in effect for the frame handler: the Dock's position asked
     // now (unknown counts as the bottom).
     static QString frameHandlerShelfEdge();
+
+    // --- dropping onto the shelf
+    // The external drag session and its lifecycle trace
+    // (files_window_controller_drag_session.cpp), the drag destination
+    // (_drop_destination.cpp), storing dropped files (_drop_store.cpp) and
+    // carrying out a drop (_drop_perform.cpp). What a drag carries is read by
+    // files_shelf_drag_content.h; the parts around a drop answer through
+    // files_shelf_drop_services.h. Drag operations are Qt's drop actions:
+    // Qt::IgnoreAction is none.
+
+    FilesShelfDropServices& dropServices();
+    void setDropServices(std::shared_ptr<FilesShelfDropServices> services);
+    // The drag pasteboard's change count now.
+    static int dragPasteboardChangeCount();
+
+    bool beginOrRefreshExternalDragSession(const FilesShelfDragInfo& info, const QString& source);
+    bool matchesActiveExternalDragSession(const QMimeData* data);
+    // `data` none: any live session counts.
+    bool isActiveExternalDragSession(const QMimeData* data);
+    bool isAwaitingAppKitPerform(const QMimeData* data, double now);
+    void endExternalDragSession(const QString& reason);
+    int externalDragLifecycleID(int changeCount, const std::optional<QString>& signature, bool assignNew);
+    void traceExternalDragLifecycle(const QString& event, const QMimeData* data,
+                                    const FilesShelfDragInfo* info, std::optional<Qt::DropAction> operation,
+                                    std::optional<bool> result, const QString& reason, bool force);
+    static QString pasteboardItemDescription(int index, const QMimeData* data);
+
+    Qt::DropAction draggingEntered(const FilesShelfDragInfo& info);
+    Qt::DropAction draggingUpdated(const FilesShelfDragInfo& info);
+    // `info` none: a drag that left without telling which.
+    void draggingExited(const FilesShelfDragInfo* info);
+    bool isDraggingLocationWithinShelf(const FilesShelfDragInfo& info);
+    void rememberAcceptedExternalHover(const FilesShelfDragInfo& info, Qt::DropAction operation,
+                                       const QString& reason);
+    void rememberTemporaryDropShelfDragHover(const FilesShelfDragInfo& info, bool remember);
+    bool hasReadableGlobalDragPayload(const QMimeData* data, const QStringList& trackedTypes);
+    void traceFilesShelfDropAcceptance(const QString& event, const FilesShelfDragInfo* info,
+                                       std::optional<Qt::DropAction> operation, std::optional<bool> result,
+                                       const QString& reason, std::optional<qint64> zoneIndex,
+                                       const QList<QUrl>& urls = {});
+    // The file area under a point of the content view (bottom-left space):
+    // the first area whose frame holds it, else the first that takes drops;
+    // `m_noDrop` when that area takes no drops or there is none.
+    struct DropAreaAtPoint {
+        int m_area = 0;
+        bool m_noDrop = false;
+    };
+    DropAreaAtPoint filesShelfAreaIndexAtDropPoint(const QPointF& contentPoint) const;
+    // Routes the window's Qt drag events to the callbacks above; once.
+    void installShelfDropHandling();
+    void setDropIconSymbol(const QString& symbolName);
+
+    QList<QUrl> storeDroppedFileURLs(const QList<QUrl>& urls, int areaIndex, const QString& sourceTag,
+                                     bool skipAutomaticStacking, bool forceIconRefresh);
+    void commitTemporaryDropShelfFallback(const QList<QUrl>& urls, int areaIndex, int changeCount);
+    void refreshIconsAfterStore(const QString& source, bool forced);
+
+    bool performDragOperation(const FilesShelfDragInfo& info, std::optional<qint64> zoneIndex);
+    void performDragOperationCleanup(bool reevaluateHide, bool refreshAfterZoomCollapse);
+    void handleAsyncMaterializationResult(const QList<QUrl>& urls, std::optional<qint64> zoneIndex,
+                                          int areaIndex);
+
+    std::shared_ptr<FilesShelfDropServices> m_dropServices;
+    QString m_dropIconSymbolName;
+    bool m_isShelfDropHandlingInstalled = false;
+    // The operation answered last, given to a Qt drop that is accepted.
+    Qt::DropAction m_lastAnsweredDropAction = Qt::IgnoreAction;
+    static constexpr double finalReleaseCallbackWindow = 0.75;
+    static constexpr double externalDragSessionDebugThrottle = 0.5;
+    static constexpr double externalDragLifecycleUpdateThrottle = 0.35;
+    static constexpr double nearCursorDropHandOverDelay = 0.01;
+    static constexpr double dropHideReevaluationDelay = 0.05;
+    // --- end of dropping onto the shelf
 
 private:
     bool themeOperationReady(const QString& label);

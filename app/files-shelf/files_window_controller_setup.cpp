@@ -297,6 +297,7 @@ void FilesWindowController::windowDidLoad() {
     if (window) {
         window->setAcceptDrops(true);
         m_registeredDragTypes = filesShelfDragMimeTypes();
+        installShelfDropHandling();
     }
 
     // The displays and the edge as they are now.

@@ -128,6 +128,7 @@ void FilesWindowController::registerShelfDraggedTypes() {
     // The one list of the window set-up: "public.file-url" first, each once.
     m_registeredDragTypes = filesShelfDragMimeTypes();
     window->setAcceptDrops(true);
+    installShelfDropHandling();
 }
 
 bool FilesWindowController::isShelfBesideVerticalDock(const std::optional<Screen>& screen) {
