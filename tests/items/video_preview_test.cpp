@@ -106,11 +106,12 @@ TEST_F(VideoPreviewTest, PlaysMutedAtTheSizeOfItsPicture) {
         const QUrl url = clip(QString::fromLatin1(c.m_name), c.m_width, c.m_height);
         hover(url);
         ASSERT_TRUE(test::waitUntil([this] { return playerView() != nullptr; }, 30));
-        // The popover's content (player and header) takes the computed size.
+        // The popover's content (player and header) takes the computed size,
+        // grown by the 3-point inset on each side.
         auto* container =
             m_icon->m_previewPopover->findChild<QWidget*>(QStringLiteral("kestrup.preview.container"));
         ASSERT_NE(container, nullptr);
-        EXPECT_EQ(container->size(), c.m_expected);
+        EXPECT_EQ(container->size(), c.m_expected + QSize(6, 6));
         const std::shared_ptr<IconImageView::VideoPreviewPlayer> player = activePlayer();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->url(), url);
@@ -161,7 +162,7 @@ TEST_F(VideoPreviewTest, ALoadOvertakenByAnotherHoverShowsAndPlaysNothing) {
     EXPECT_EQ(overtaken->m_asset->framesDelivered(), 0);
     EXPECT_EQ(
         m_icon->m_previewPopover->findChild<QWidget*>(QStringLiteral("kestrup.preview.container"))->height(),
-        340);
+        340 + 6);
 }
 
 TEST_F(VideoPreviewTest, AHoverThatEndsBeforeTheLoadShowsNothing) {

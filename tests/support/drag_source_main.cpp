@@ -56,7 +56,13 @@ protected:
         // afterwards, so the source stays a while to answer it.
         QTimer::singleShot(5000, qApp, &QApplication::quit);
     }
-    void showEvent(QShowEvent*) override {
+    // Ready once the X server has the window on screen: its first paint
+    // follows the server's exposure of it.
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (m_announced)
+            return;
+        m_announced = true;
         QTimer::singleShot(200, this, [] {
             std::printf("ready\n");
             std::fflush(stdout);
@@ -68,6 +74,7 @@ private:
     bool m_png = false;
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_announced = false;
 };
 
 } // namespace
