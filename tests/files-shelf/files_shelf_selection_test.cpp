@@ -50,6 +50,14 @@ TEST_F(FilesShelfSelectionTest, TogglingKeepsTheListAndRefreshesThePopoverOnce) 
     settle();
     EXPECT_FALSE(popoverShown());
     EXPECT_EQ(m_selection->m_popoverShows, 1);
+
+    // An icon the shelf made reports its own toggles.
+    IconImageView* made = c().makeFilesShelfIconView(f[0], false, false, std::nullopt, 40, 100, 4);
+    made->setParent(m_theme);
+    made->toggleSelection();
+    EXPECT_EQ(c().selectedIcons(), QList<IconImageView*>({b, made}));
+    made->toggleSelection();
+    EXPECT_EQ(c().selectedIcons(), QList<IconImageView*>({b}));
 }
 
 TEST_F(FilesShelfSelectionTest, ARelayoutSelectsEachFileOnItsFirstIconAgain) {
