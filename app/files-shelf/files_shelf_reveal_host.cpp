@@ -215,6 +215,10 @@ void FilesShelfRevealHost::restoreElementsFromPeekMode() {
     m_controller.updateIconSizes(nullptr, QStringLiteral("restoreElementsFromPeekMode"), false);
 }
 
+void FilesShelfRevealHost::hideShelfElements() {
+    m_controller.hideShelfElements();
+}
+
 void FilesShelfRevealHost::closeSearchAndPreviews() {
     m_controller.services().closeActivePreviews(m_controller);
 }

@@ -56,6 +56,7 @@ public:
     std::optional<bool> usesAutoHideRevealReadability() const override;
     void setUsesAutoHideRevealReadability(bool uses) override;
     void restoreElementsFromPeekMode() override;
+    void hideShelfElements() override;
     void closeSearchAndPreviews() override;
     void prepareForHide() override;
     void positionWindowNextToDock(const Screen& screen, const std::optional<QSizeF>& dockSize) override;

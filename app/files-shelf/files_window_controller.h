@@ -55,6 +55,8 @@
 #include <optional>
 #include <variant>
 
+class QKeyEvent;
+
 namespace kestrup {
 
 class DockSeparatorView;
@@ -630,6 +632,103 @@ public:
     void reevaluateHideModeAfterDrop(const QString& source);
     // Starts or stops the Dock geometry monitor as the settings say.
     void startMonitoringDockSize();
+
+    // --- areas, element visibility and the selection
+    // (files_window_controller_areas.cpp, _element_visibility.cpp,
+    // _selection.cpp and _keys.cpp). Area frames are read as the relayout
+    // recorded them: in the visible theme view's bottom-left, y-up space.
+
+    // The area whose frame holds `point` (the window content view's own
+    // coordinates); frames are tried by ascending index and hold their
+    // minimum edges but not their maximum edges.
+    std::optional<int> areaIndexAtPoint(const QPointF& point) const;
+    int areaIndexAtPointOrZero(const QPointF& point) const;
+    // The area a drop at `point` goes to: the area under it when that one
+    // takes drops (never another), else with no area under it the first area
+    // that takes drops.
+    std::optional<int> dropTargetAreaIndexAtPoint(const QPointF& point) const;
+    // The area's items in shelf order, notes left out.
+    QList<QUrl> storedFilesOfArea(int area);
+    // The shown icons of the visible theme view recorded for the area.
+    QList<IconImageView*> visibleIconViewsInArea(int area) const;
+    // The area's files to hand on: stacks replaced by their members, each
+    // path once (exactly as written), missing files left out.
+    QList<QUrl> transferURLsOfArea(int area);
+    // The titles of the areas holding items, joined by " • ".
+    QString nonEmptyFilesShelfAreasSummary();
+    // What the area's clipboard capture added (not the watched folder's).
+    QList<QUrl> clipboardHistoryItemsInArea(int area);
+    QList<QUrl> filesPassingAreaTagFilter(const QList<QUrl>& urls, int area) const;
+    // "Tag Filter for <title>" with its submenu; every entry carries the area
+    // as its represented object.
+    menus::MenuEntry makeAreaTagFilterMenuItem(int area, const QString& title);
+    // `tag` 0 clears the filter; a colour in it leaves, any other joins.
+    void toggleFilesShelfAreaTagFilterFromMenu(const menus::MenuEntry& sender, int tag);
+    void selectAllFilesInArea(const menus::MenuEntry& sender);
+    void copyFilesShelfAreaToTemporaryShelf(const menus::MenuEntry& sender);
+    void moveFilesShelfAreaToTemporaryShelf(const menus::MenuEntry& sender);
+    void sendAreaToTemporaryShelf(int area, bool move);
+    void removeAllFilesFromArea(const menus::MenuEntry& sender);
+    // False when the area is empty or the confirmation was declined.
+    bool removeAllItemsFromArea(int area, const QString& caller, bool confirm);
+    // Moves items between areas after an in-shelf drag; saves nothing.
+    bool moveFilesToArea(const QList<QUrl>& urls, int target);
+
+    // Every icon view under `view`, depth first; icons inside icons are not
+    // searched.
+    static QList<IconImageView*> collectIconViews(QWidget* view);
+    // Takes the item views and their ornaments out of `view`; header
+    // buttons, the settings button and the hidden-items indicator stay.
+    void removeShelfItemViews(QWidget* view);
+    void hideThemeViewContent(bool remember);
+    void unhideThemeViewContent();
+    void hideShelfElements();
+    bool shouldHideShelfElementsForDropZones() const;
+    void hideShelfElementsForDropZones();
+    // The zone the pointer hovered last, with its view's screen frame.
+    void recordLastHoveredDropZone(qint64 zoneIndex, QWidget* anchorView);
+
+    // The selection: the selected icons in the order they were selected.
+    QList<IconImageView*> selectedIcons() const;
+    // Every icon view of the three theme views: Dock-style, clear, opaque.
+    QList<IconImageView*> allIconViews() const;
+    // Called by an icon right after it flipped its own selected state.
+    void toggleIconSelection(IconImageView* icon);
+    // Selects again, on the icons now in `container`, the files selected
+    // before a relayout (one icon per file, the first in view order).
+    void restoreIconSelection(QWidget* container, const QList<QUrl>& fileURLs);
+    void clearSelectedIcons();
+    // Selects or deselects through the icon's own operation; an icon that
+    // reports to no shelf is entered into the selection here.
+    void setIconViewSelected(IconImageView* icon, bool selected);
+    // The standardised paths of the selected icons' files, each once, in
+    // selection order.
+    QStringList selectedFilePathKeys() const;
+    // The selected icons' files: stacks replaced by their members, missing
+    // files left out, each path once.
+    QList<QUrl> selectedFileURLs() const;
+    // Bumps the refresh token; on a later turn of the event loop, only when
+    // no newer refresh was asked, shows the multi-selection popover for more
+    // than one selected icon and closes it otherwise.
+    void scheduleMultiSelectionActionsPopoverRefresh();
+    void closeMultiSelectionActionsPopover();
+
+    // Keys: Ctrl+Backspace presses the delete overlays, Ctrl+C copies; true
+    // when the event was used.
+    bool performKeyEquivalent(const QKeyEvent& event);
+    // Routes the shelf window's key presses through performKeyEquivalent.
+    void installKeyEquivalentHandling();
+    // The selected files on the clipboard as file URLs ("Copied N files to
+    // Clipboard"); nothing selected leaves the clipboard empty.
+    void copyFilesToClipboard();
+    void deleteSelectedFiles();
+    void performSelectedDeleteOverlayAction();
+    void selectAllFiles();
+    void deSelectAllFiles();
+    IconImageView* iconViewUnderPointer() const;
+    // Where the pointer is on the screen (global coordinates); tests
+    // replace it.
+    std::function<QPoint()> m_selectionPointerLocationProvider;
 
     // ------------------------------------------------------------ fields
     // Constants keep the specified names; changing state is `m_` + name.
@@ -1236,7 +1335,6 @@ public:
     void purgeIdlePreviewResources();
     // The window's kept alpha (1 without a window).
     double windowAlphaValue() const;
-    QList<IconImageView*> allIconViews() const;
 
     // The log's error echo and the short messages
     // (files_window_controller_messages.cpp).

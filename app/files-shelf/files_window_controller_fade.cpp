@@ -44,12 +44,6 @@ double FilesWindowController::windowAlphaValue() const {
     return m_window ? m_window->windowOpacity() : 1.0;
 }
 
-QList<IconImageView*> FilesWindowController::allIconViews() const {
-    if (!m_window)
-        return {};
-    return m_window->findChildren<IconImageView*>();
-}
-
 void FilesWindowController::resetInactivityTimer() {
     if (shelvesHiddenByOtherRules())
         return;
@@ -93,7 +87,8 @@ void FilesWindowController::schedulePreviewPurge() {
 void FilesWindowController::purgeIdlePreviewResources() {
     if (shelvesHiddenByOtherRules() || !m_window || windowAlphaValue() > kStillFadedAlpha)
         return;
-    for (IconImageView* icon : allIconViews()) {
+    // Every icon of the window, wherever it sits.
+    for (IconImageView* icon : m_window->findChildren<IconImageView*>()) {
         icon->removeContextMenuLifecycleMonitor();
         // Pending hover work sees a new token and knows itself stale.
         icon->m_hoverToken = QUuid::createUuid();

@@ -4,6 +4,7 @@
 
 #include "app/files-shelf/files_window_controller.h"
 
+#include "app/files-shelf/files_shelf_icon_context.h"
 #include "app/files-shelf/files_shelf_item_images.h"
 #include "app/foundation/helpers/image_operations.h"
 #include "app/foundation/helpers/note_files.h"
@@ -64,6 +65,8 @@ IconImageView* FilesWindowController::makeFilesShelfIconView(const QUrl& url, bo
 
     icon->m_associatedFileURL = url;
     icon->m_associatedFilesShelfAreaIndex = areaIndex;
+    // The icon reports its selection to this shelf and asks it about stacks.
+    icon->m_filesWindowController = &FilesShelfIconContext::of(*this);
     icon->m_associatedShelfTagScopeKey =
         areaIndex ? std::optional<QString>(QStringLiteral("filesShelf.area.") + QString::number(*areaIndex))
                   : std::nullopt;

@@ -208,6 +208,7 @@ void FilesWindowController::windowDidLoad() {
 
     // Monitors of keys and drags, the settings, the content models.
     s.installLocalKeyMonitor(*this);
+    installKeyEquivalentHandling();
     s.startMonitoringGlobalDragEvents(*this);
     s.loadFromUserDefaults();
     s.connectContentModeControllers(*this);

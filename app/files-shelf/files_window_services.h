@@ -24,6 +24,7 @@
 #include <optional>
 
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace kestrup {
@@ -187,11 +188,9 @@ public:
     virtual void suppressIconPreviewsAfterClick(FilesWindowController& controller);
     // The standardised paths of the selected icons' files, and putting the
     // selection back on the new icon views.
-    virtual QStringList selectedFilePathKeys(FilesWindowController&) { return {}; }
-    virtual void restoreIconSelection(FilesWindowController&, QWidget* container, const QStringList& keys) {
-        Q_UNUSED(container);
-        Q_UNUSED(keys);
-    }
+    virtual QStringList selectedFilePathKeys(FilesWindowController& controller);
+    virtual void restoreIconSelection(FilesWindowController& controller, QWidget* container,
+                                      const QStringList& keys);
     // The App Drawer's stored applications.
     // The App Drawer's list and an item's areas, from the item store.
     virtual QList<QUrl> storedApps(FilesWindowController&);
@@ -305,7 +304,7 @@ public:
     virtual void saveFileHistory(FilesWindowController& controller);
     // The controller's own preview closing.
     virtual void closeActivePreviews(FilesWindowController& controller);
-    virtual void clearSelectedIcons(FilesWindowController&) {}
+    virtual void clearSelectedIcons(FilesWindowController& controller);
     virtual void removeThumbnail(const QUrl& url) { Q_UNUSED(url); }
     // Repairs or dissolves the shelf's stack files after a sweep; whether the
     // shelf changed.
@@ -421,6 +420,26 @@ public:
     // The widget modes' own header (hides the Files-mode controls).
     virtual void applyWidgetModeChrome(FilesWindowController&) {}
     virtual void removeExpandedWindow(FilesWindowController&, const QString& caller) { Q_UNUSED(caller); }
+
+    // --- areas, element visibility and the selection ---
+    // Opens a new temporary drop shelf holding `urls` at the pointer.
+    virtual void createDropShelfWithFiles(FilesWindowController&, const QList<QUrl>& urls) { Q_UNUSED(urls); }
+    // Hides or shows the shelf's content for the drag zoom and the drop
+    // presentation, remembering what was hidden before when asked.
+    virtual void setZoomDragViewsHidden(FilesWindowController&, bool hidden, bool remember) {
+        Q_UNUSED(hidden);
+        Q_UNUSED(remember);
+    }
+    // Shows or re-anchors the multi-selection actions popover.
+    virtual void showMultiSelectionActionsPopover(FilesWindowController&) {}
+    // Whether the search popover holds the keys of `event`.
+    virtual bool isSearchPopoverActive(FilesWindowController&, const QKeyEvent& event) {
+        Q_UNUSED(event);
+        return false;
+    }
+    // The icon's own "move to Bin" action and its delete overlay.
+    virtual void deleteIconFile(FilesWindowController&, IconImageView* icon);
+    virtual void pressIconDeleteOverlay(FilesWindowController&, IconImageView* icon);
     // Whether paging names a section with more than one page to expand, and
     // the expansion of the paging view.
     virtual bool hasPagingSectionToExpand(FilesWindowController&) { return false; }
