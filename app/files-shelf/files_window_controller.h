@@ -24,6 +24,7 @@
 #include "app/preferences/drop_zone_config.h"
 #include "app/preferences/shelf_support.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/files.h"
 #include "platform/screens/display_configuration.h"
 #include "platform/screens/screens.h"
 #include "platform/syslog/system_log.h"
@@ -46,6 +47,7 @@
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
+#include <QVariant>
 #include <QWidget>
 
 #include <atomic>
@@ -704,9 +706,6 @@ public:
     // The standardised paths of the selected icons' files, each once, in
     // selection order.
     QStringList selectedFilePathKeys() const;
-    // The selected icons' files: stacks replaced by their members, missing
-    // files left out, each path once.
-    QList<QUrl> selectedFileURLs() const;
     // Bumps the refresh token; on a later turn of the event loop, only when
     // no newer refresh was asked, shows the multi-selection popover for more
     // than one selected icon and closes it otherwise.
@@ -1635,6 +1634,95 @@ public:
     static constexpr double nearCursorDropHandOverDelay = 0.01;
     static constexpr double dropHideReevaluationDelay = 0.05;
     // --- end of dropping onto the shelf
+
+    // --- clearing, restoring and selection commands
+    // (files_window_controller_clearing.cpp, _restore.cpp,
+    // _selection_actions.cpp, _folder_from_selection.cpp). Taking items off
+    // the shelf never touches their files on disk.
+
+    // What the clear button clears: the whole shelf, or one area.
+    struct FilesShelfClearTarget {
+        std::optional<int> m_areaIndex; // none: the whole shelf
+        friend bool operator==(const FilesShelfClearTarget&, const FilesShelfClearTarget&) = default;
+    };
+    static constexpr const char* clearAllFilesDontAskAgainKey = "clearAllFilesDontAskAgain";
+    // The clear button's decision between the whole shelf and one area (the
+    // button's action reaches it through the services).
+    void routeFilesShelfClearButton();
+    // The stored choice when it names the shelf or one of `nonEmptyAreas`;
+    // any other stored value is forgotten. None: ask.
+    std::optional<FilesShelfClearTarget> rememberedFilesShelfClearTarget(const QList<int>& nonEmptyAreas);
+    void askFilesShelfClearTarget(const QList<int>& nonEmptyAreas);
+    void performFilesShelfClear(const FilesShelfClearTarget& target);
+    void clearAllFiles();
+    void performClearAllFiles();
+    void removeAllNotes();
+    void removeSelectedFiles();
+    bool hasEmptyQuickNote() const;
+
+    // Adding through the open dialogs, restoring the items removed last and
+    // opening the shelf's folders in the file manager.
+    void addFiles();
+    void addFilesFromMenu(const QVariant& representedObject);
+    void addFromPathFromMenu(const QVariant& representedObject);
+    void presentAddFilesPanel(std::optional<int> targetArea);
+    void presentAddFromPathPanel(std::optional<int> targetArea);
+    void restoreRemovedFiles();
+    void showKestrupFilesDirectory();
+    void showKestrupNotesDirectory();
+    // The area a menu item names: its represented object when that is an
+    // integer, else none.
+    static std::optional<int> menuTargetArea(const QVariant& representedObject);
+
+    // The selection as URLs, and the commands on it.
+    QList<QUrl> selectedItemURLs() const;
+    // The selected items' files: stacks replaced by their members still on
+    // disk, each once; other items are not looked up on disk.
+    QList<QUrl> selectedFileURLs() const;
+    QList<QUrl> selectedStackableURLs() const;
+    bool canFormStackWithItem(const QUrl& target, const QList<QUrl>& urls) const;
+    void duplicateShelfItem(const QUrl& url, std::optional<int> areaIndex);
+    void copySelectedFilesToNewTemporaryShelfFromMenu();
+    void moveSelectedFilesToTemporaryShelfFromMenu();
+    void sendSelectionToTemporaryShelf(bool move);
+    void groupSelectedFilesIntoStackFromMenu();
+    void groupSelectedFilesIntoStack();
+    void renameSelectedStackFromMenu();
+    void renameSelectedStack();
+    void unstackSelectedStackFromMenu();
+    void unstackSelectedStack();
+    // Empties the selection and deselects every icon.
+    void emptySelection();
+
+    // A folder made from the selection.
+    struct FolderCreationSelectionPlan {
+        QList<QUrl> m_selectedShelfURLs;
+        QList<QUrl> m_resolvedItemURLs;
+        int m_insertionIndex = 0;
+        QList<int> m_areaIndices;
+        bool m_isSingleStackSelection = false;
+    };
+    struct FolderTransferRecord {
+        enum class Operation { copy, move };
+        QUrl m_sourceURL;
+        QUrl m_destinationURL;
+        Operation m_operation = Operation::copy;
+    };
+    std::optional<FolderCreationSelectionPlan> folderCreationSelectionPlan() const;
+    std::optional<QUrl> chooseFolderDestination(bool isSingleStackSelection);
+    // The record, or the file system's failure.
+    std::variant<FolderTransferRecord, files::Result> transferItemIntoFolder(const QUrl& item,
+                                                                             const QUrl& folder);
+    // Undoes the transfers, last first; deletes the folder only when nothing
+    // is left in it, so an item that could not be moved back is never lost.
+    void rollBackFolderTransfers(const QList<FolderTransferRecord>& records, const QUrl& folder);
+    void createFolderFromSelection();
+    void createFolderFromSelectionFromMenu() { createFolderFromSelection(); }
+    // The move or copy of one item into the new folder; tests replace it.
+    std::function<files::Result(const QString& source, const QString& destination,
+                                FolderTransferRecord::Operation operation)>
+        m_folderTransferOperation;
+    // --- end of clearing, restoring and selection commands
 
 private:
     bool themeOperationReady(const QString& label);

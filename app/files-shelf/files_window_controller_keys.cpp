@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -64,7 +65,9 @@ bool FilesWindowController::performKeyEquivalent(const QKeyEvent& event) {
 void FilesWindowController::copyFilesToClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const QList<QUrl> urls = selectedFileURLs();
+    QList<QUrl> urls = selectedFileURLs();
+    // Missing files are left out.
+    urls.removeIf([](const QUrl& url) { return !QFileInfo::exists(url.toLocalFile()); });
     if (urls.isEmpty())
         return;
     // One entry per file, in order; file managers paste the files from the

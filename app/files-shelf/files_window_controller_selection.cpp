@@ -132,23 +132,6 @@ QStringList FilesWindowController::selectedFilePathKeys() const {
     return keys;
 }
 
-QList<QUrl> FilesWindowController::selectedFileURLs() const {
-    QList<QUrl> urls;
-    QSet<QString> seen;
-    for (const QString& key : selectedFilePathKeys()) {
-        const QUrl item = QUrl::fromLocalFile(key);
-        const QList<QUrl> files = isStackFile(item) ? stackMemberURLs(item) : QList<QUrl>{item};
-        for (const QUrl& file : files) {
-            const QString path = standardizedURLPath(file);
-            if (path.isEmpty() || seen.contains(path) || !QFileInfo::exists(path))
-                continue;
-            seen.insert(path);
-            urls.append(QUrl::fromLocalFile(path));
-        }
-    }
-    return urls;
-}
-
 void FilesWindowController::scheduleMultiSelectionActionsPopoverRefresh() {
     const int token = ++m_multiSelectionPopoverRefreshToken;
     QPointer<FilesWindowController> self(this);

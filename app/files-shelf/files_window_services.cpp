@@ -58,6 +58,14 @@ void FilesWindowServices::checkKestrupHideMode(FilesWindowController& controller
     controller.checkKestrupHideMode();
 }
 
+void FilesWindowServices::handleFilesShelfClearButton(FilesWindowController& controller) {
+    controller.routeFilesShelfClearButton();
+}
+
+void FilesWindowServices::removeAllNotes(FilesWindowController& controller) {
+    controller.removeAllNotes();
+}
+
 QString FilesWindowServices::effectiveShelfEdge() const {
     const SettingValues& values = settingValues();
     const QString lastKnown =

@@ -102,7 +102,8 @@ public:
     virtual void toggleFilesShelfSearch(FilesWindowController&) {}
     virtual void refreshKestrup(FilesWindowController&) {}
     virtual void openPreferencesWithTabIndex(FilesWindowController&, int tab) { Q_UNUSED(tab); }
-    virtual void handleFilesShelfClearButton(FilesWindowController&) {}
+    // The controller's own clear button routing unless a test replaces it.
+    virtual void handleFilesShelfClearButton(FilesWindowController& controller);
     virtual void applyExpandedWindow(FilesWindowController&) {}
     // The content-mode cycle button; none while the content modes are absent.
     virtual QWidget* makeFilesShelfContentModeCycleButton(FilesWindowController&) { return nullptr; }
@@ -379,12 +380,19 @@ public:
     // helpers unless a test replaces it).
     virtual void openNoteFile(const QUrl& url);
     // Takes every note off the shelf after the user confirmed; the files stay.
-    virtual void removeAllNotes(FilesWindowController&) {}
+    virtual void removeAllNotes(FilesWindowController& controller);
     virtual void refreshAddButtonImageAndTooltip(FilesWindowController&) {}
     // Moves an item to the Trash; the reason when it could not. Called off
     // the main thread.
     virtual std::optional<QString> moveItemToTrash(const QString& path);
 
+    // Opens a new drop shelf holding `files` at `location` (program space);
+    // nothing while the drop shelves are absent.
+    virtual void createShelfWithFiles(FilesWindowController&, const QList<QUrl>& files,
+                                      const QPointF& location) {
+        Q_UNUSED(files);
+        Q_UNUSED(location);
+    }
     // Ends the drop-zone action a drop shelf runs through this shelf.
     virtual void finishDropShelfDropZoneAction(FilesWindowController&) {}
 

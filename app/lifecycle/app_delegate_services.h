@@ -151,6 +151,15 @@ public:
     virtual void setLastDeletedFiles(const QList<QUrl>& files) { Q_UNUSED(files); }
     // Regroups the stack that was ungrouped last; false when there is none.
     virtual bool undoLastStackUngroup() { return false; }
+    // Takes back the last ungroup, else puts the items removed last back on
+    // the shelf and forgets them.
+    virtual void restoreRemovedFiles() {
+        if (undoLastStackUngroup())
+            return;
+        for (const QUrl& file : lastDeletedFiles())
+            addFileToShelf(file, QStringLiteral("dragOperation"), std::nullopt);
+        setLastDeletedFiles({});
+    }
     // The clipboard imports; each answers whether something was added.
     virtual bool addClipboardFileURLs(const QList<QUrl>& files, std::optional<int> area,
                                       const QString& caller, const QString& callerName) {

@@ -185,45 +185,11 @@ bool FilesShelfControllerAdapter::addClipboardFileURLs(const QList<QUrl>& files,
 }
 
 void FilesShelfControllerAdapter::clearAllFiles() {
-    Defaults& defaults = Defaults::standard();
-    const QString dontAskKey = QString(settingkeys::clearAllFilesDontAskAgain);
-    if (defaults.boolObject(dontAskKey).value_or(false)) {
-        performClearAllFiles();
-        return;
-    }
-    if (m_controller->m_storedFiles.isEmpty()) {
-        m_controller->showTemporaryMessage(QStringLiteral("No files"), 1.25);
-        return;
-    }
-    Alert alert;
-    alert.m_style = AlertStyle::warning;
-    alert.m_messageText = QStringLiteral("Are you sure you want to remove all files from the Kestrup?");
-    alert.m_informativeText = QStringLiteral(
-        "This will offload all files from the Kestrup. The actual files will remain on your disk.");
-    alert.m_buttonTitles = {QStringLiteral("Remove Files"), QStringLiteral("Cancel")};
-    alert.m_checkbox = AlertCheckbox{QStringLiteral("Don't ask me again"), false};
-    const AlertResult answer = Prompter::shared().runModal(alert);
-    if (answer.m_checked)
-        defaults.set(dontAskKey, true);
-    if (answer.isFirstButton()) {
-        forgetAllFiles();
-        logMessage(QStringLiteral("Files shelf: removed all files"));
-    } else
-        logMessage(QStringLiteral("Clear operation canceled by the user."));
+    m_controller->clearAllFiles();
 }
 
-void FilesShelfControllerAdapter::performClearAllFiles() {
-    logMessage(QStringLiteral("Clear all files from the files shelf..."));
-    m_controller->m_lastDeletedFiles = m_controller->m_storedFiles;
-    forgetAllFiles();
-}
-
-void FilesShelfControllerAdapter::forgetAllFiles() {
-    FilesWindowController& c = *m_controller;
-    for (const QUrl& file : QList<QUrl>(c.m_storedFiles))
-        c.removeStoredFileWithFileURL(file);
-    c.saveStoredFiles();
-    c.updateIconSizes(nullptr, QStringLiteral("clearAllFiles"), true);
+void FilesShelfControllerAdapter::restoreRemovedFiles() {
+    m_controller->restoreRemovedFiles();
 }
 
 } // namespace kestrup

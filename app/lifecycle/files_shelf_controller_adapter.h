@@ -44,9 +44,9 @@ public:
         return m_controller->addFileToShelf(file, caller, area);
     }
     void addTextItem(const QString& text) override;
-    // Asks first (unless told not to), then takes every item off the shelf;
-    // they become the files removed last.
+    // The shelf's own clear-all and restore.
     void clearAllFiles() override;
+    void restoreRemovedFiles() override;
     QList<QUrl> storedFiles() const override { return m_controller->m_storedFiles; }
     QList<QUrl> lastDeletedFiles() const override { return m_controller->m_lastDeletedFiles; }
     void setLastDeletedFiles(const QList<QUrl>& files) override { m_controller->m_lastDeletedFiles = files; }
@@ -57,9 +57,6 @@ public:
     }
 
 private:
-    void performClearAllFiles();
-    void forgetAllFiles();
-
     std::unique_ptr<FilesWindowController> m_controller;
     std::unique_ptr<FilesShelfRevealHost> m_revealHost;
 };

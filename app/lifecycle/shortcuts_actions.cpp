@@ -41,13 +41,8 @@ void ShortcutsActions::clearAllFiles() {
 }
 
 void ShortcutsActions::restoreDeletedFiles() {
-    for (const std::shared_ptr<FilesShelfController>& shelf : m_targets.filesShelves()) {
-        if (shelf->undoLastStackUngroup())
-            continue;
-        for (const QUrl& file : shelf->lastDeletedFiles())
-            shelf->addFileToShelf(file, kDragOperation, std::nullopt);
-        shelf->setLastDeletedFiles({});
-    }
+    for (const std::shared_ptr<FilesShelfController>& shelf : m_targets.filesShelves())
+        shelf->restoreRemovedFiles();
 }
 
 ShortcutsActions::ClipboardURLs ShortcutsActions::fileURLsFromPasteboard(const QMimeData* clipboard) {

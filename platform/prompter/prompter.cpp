@@ -141,6 +141,10 @@ PanelResult WidgetPrompter::runSavePanel(const SavePanel& panel) {
     const QStringList filters = nameFilters(panel.m_allowedMimeTypes);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (!panel.m_nameFieldLabel.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, panel.m_nameFieldLabel);
+    if (!panel.m_prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, panel.m_prompt);
     dialog.selectFile(panel.m_suggestedName);
     PanelResult result;
     if (dialog.exec() == QDialog::Accepted) {
@@ -160,6 +164,10 @@ PanelResult WidgetPrompter::runOpenPanel(const OpenPanel& panel) {
                                                            : QFileDialog::ExistingFile);
     if (!panel.m_prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, panel.m_prompt);
+    if (panel.m_showsHiddenFiles) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+    }
     const QStringList filters = nameFilters(panel.m_allowedMimeTypes);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);

@@ -73,6 +73,8 @@ struct SavePanel {
     QString m_suggestedName;
     QString m_directory; // empty: the dialog's own choice
     QStringList m_allowedMimeTypes;
+    QString m_nameFieldLabel; // empty: the dialog's own
+    QString m_prompt;         // the confirming button's title; empty: the dialog's own
 };
 
 struct OpenPanel {
@@ -83,6 +85,7 @@ struct OpenPanel {
     bool m_canChooseFiles = true;
     bool m_canChooseDirectories = false;
     bool m_allowsMultipleSelection = false;
+    bool m_showsHiddenFiles = false;
     QStringList m_allowedMimeTypes;
 };
 

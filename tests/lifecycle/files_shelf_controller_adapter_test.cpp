@@ -146,6 +146,16 @@ TEST_F(FilesShelfClearTest, EmptyShelfSaysNoFilesWithoutAsking) {
     EXPECT_EQ(messages.filter("No files").size(), 1);
 }
 
+TEST_F(FilesShelfClearTest, RestoringBringsBackWhatTheUnaskedClearTook) {
+    Defaults::standard().set(QString(settingkeys::clearAllFilesDontAskAgain), true);
+    m_shelf.clearAllFiles();
+    EXPECT_TRUE(m_shelf.storedFiles().isEmpty());
+    m_shelf.restoreRemovedFiles();
+    EXPECT_EQ(m_shelf.storedFiles().size(), 2);
+    EXPECT_TRUE(m_shelf.lastDeletedFiles().isEmpty());
+    EXPECT_TRUE(m_prompter.m_alerts.isEmpty());
+}
+
 TEST_F(FilesShelfClearTest, MissingFileIsNotAddedAndRepeatsMoveToTheFront) {
     EXPECT_FALSE(m_shelf.addFileToShelf(file(home() + "/missing"), "dragOperation", std::nullopt));
     EXPECT_TRUE(m_shelf.addFileToShelf(file(m_a), "dragOperation", std::nullopt));

@@ -104,6 +104,12 @@ public:
         record("handleFilesShelfClearButton");
     }
     void applyExpandedWindow(FilesWindowController&) override { record("applyExpandedWindow"); }
+    // The drop shelves opened, each with its files.
+    QList<QList<QUrl>> m_dropShelvesCreated;
+    void createShelfWithFiles(FilesWindowController&, const QList<QUrl>& files, const QPointF&) override {
+        record("createShelfWithFiles");
+        m_dropShelvesCreated.append(files);
+    }
     QWidget* makeFilesShelfContentModeCycleButton(FilesWindowController&) override {
         record("makeFilesShelfContentModeCycleButton");
         return nullptr;
