@@ -311,8 +311,10 @@ void KestrupShelfWindow::announceDesktopStates() {
 
 void KestrupShelfWindow::moveToActiveDesktop() {
     m_followsActiveDesktop = true;
-    // A window X has not mapped yet is told when it maps.
-    if (windowHandle() && windowHandle()->isExposed())
+    // A window X has not mapped yet, or that this program unmapped, is told
+    // when it maps. One the window manager hid with the desktop it lies on
+    // stays shown to Qt and is told now: it would never map there again.
+    if (windowHandle() && (windowHandle()->isExposed() || QWidget::isVisible()))
         announceDesktopStates();
 }
 

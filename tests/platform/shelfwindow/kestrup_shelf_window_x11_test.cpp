@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -206,11 +207,11 @@ TEST_F(ShelfWindowX11, AfterTheFirstDesktopChangeItFollowsTheDesktopShown) {
     })) << "on the desktop shown, above full-screen windows: "
         << x.describe(id);
 
-    // Off that desktop the window is not shown; the next change brings it
-    // along.
+    // Off that desktop the window is not shown (and Qt has heard so); the
+    // next change brings it along.
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
     ASSERT_TRUE(test::waitUntil([&] { return x.rootValue("_NET_CURRENT_DESKTOP") == 0; }));
-    EXPECT_TRUE(test::waitUntil([&] { return !x.isViewable(id); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !x.isViewable(id) && !shelf.windowHandle()->isExposed(); }));
     shelf.moveToActiveDesktop();
     EXPECT_TRUE(test::waitUntil([&] { return x.property(id, "_NET_WM_DESKTOP") == std::vector<quint32>{0}; }))
         << x.describe(id);
