@@ -39,20 +39,7 @@ bool frameHolds(const QRectF& frame, const QPointF& point) {
 
 // The area index an action carries; none unless it is an integer.
 std::optional<int> representedArea(const menus::MenuEntry& sender) {
-    const QVariant& value = sender.m_representedObject;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toInt();
-    default:
-        return std::nullopt;
-    }
+    return FilesWindowController::menuTargetArea(sender.m_representedObject);
 }
 
 QList<int> cleanedAreaTagFilter(int area) {

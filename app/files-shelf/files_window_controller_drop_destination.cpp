@@ -284,6 +284,15 @@ void FilesWindowController::traceFilesShelfDropAcceptance(const QString& event,
 
 namespace {
 
+// An external drag over the shelf: whatever an internal drag marked goes.
+void clearInternalDropTargets(FilesWindowController& c) {
+    FilesShelfDropServices& drops = c.dropServices();
+    drops.setInternalStackDropTargetIcon(c, nullptr);
+    drops.clearInternalFolderDropTarget(c, true);
+    drops.endInternalAreaDropTargetPresentation(c);
+    drops.resetInternalReorderPreview(c, true);
+}
+
 // The answer to an internal drag, in both callbacks.
 Qt::DropAction answerInternalDrag(FilesWindowController& c, const FilesShelfDragInfo& info,
                                   const QString& event) {
@@ -344,10 +353,7 @@ Qt::DropAction FilesWindowController::draggingEntered(const FilesShelfDragInfo& 
             drops.removeDragOutDropZones(*this);
         return m_lastAnsweredDropAction = answerInternalDrag(*this, info, event);
     }
-    drops.setInternalStackDropTargetIcon(*this, nullptr);
-    drops.clearInternalFolderDropTarget(*this, true);
-    drops.endInternalAreaDropTargetPresentation(*this);
-    drops.resetInternalReorderPreview(*this, true);
+    clearInternalDropTargets(*this);
 
     if (!pasteboardHasAcceptableContent(info.m_data, settingValues().ignorePlainTextDropsPref.get(),
                                         drops.canReadFilePromises(info.m_data))) {
@@ -415,10 +421,7 @@ Qt::DropAction FilesWindowController::draggingUpdated(const FilesShelfDragInfo& 
             drops.removeDragOutDropZones(*this);
         return m_lastAnsweredDropAction = answerInternalDrag(*this, info, event);
     }
-    drops.setInternalStackDropTargetIcon(*this, nullptr);
-    drops.clearInternalFolderDropTarget(*this, true);
-    drops.endInternalAreaDropTargetPresentation(*this);
-    drops.resetInternalReorderPreview(*this, true);
+    clearInternalDropTargets(*this);
 
     const bool promises = drops.canReadFilePromises(info.m_data);
     if (!pasteboardHasAcceptableContent(info.m_data, settingValues().ignorePlainTextDropsPref.get(),
